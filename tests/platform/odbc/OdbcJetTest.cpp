@@ -139,10 +139,7 @@ TEST_F(OdbcJet, EveryColumnTypeReadsAsTheFileHoldsIt)
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(rs->Fields(i).Type(), types[i]) << i;
     }
-    std::vector<std::vector<Variant>> expected = tiposJet().rows;
-    // The driver gives times to the second, rounded: 23:59:59.600 is the next day.
-    expected[3][8] = Variant(DateTime(QDate(2024, 3, 19)));
-    for (const auto& row : expected) {
+    for (const auto& row : tiposJet().rows) {
         ASSERT_FALSE(rs->Eof());
         for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(rs->Fields(i).Value(), row[std::size_t(i)]) << row[0].toText().toStdString() << " " << i;
@@ -186,27 +183,76 @@ TEST_F(OdbcJet, ABinaryColumnIsRefusedByName)
     EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Id FROM Claves"))->Fields(0).Value(), Variant(1));
 }
 
-TEST_F(OdbcJet, ADateOutsideWhatTheDriverConvertsFailsNamingItsColumn)
+// The driver gives no date before 30/12/1899 or after 26/11/4637, and times
+// rounded to the whole second (12:00:00.300 as 12:00:00, 23:59:59.600 as the
+// next midnight). Each such reading is the value its column holds that reads
+// so, where the column holds only one.
+TEST_F(OdbcJet, EveryDateAndTimeReadsAsStoredWhereNoOtherOfItsColumnReadsAlike)
 {
     using testing_support::JetType;
-    for (const DateTime& fecha :
-         {DateTime(QDate(1899, 12, 29), QTime(6, 0)), DateTime(QDate(9999, 12, 31)), DateTime(QDate(4637, 11, 27))}) {
-        testing_support::JetTable t;
-        t.name = QStringLiteral("Fechas");
-        t.columns = {{QStringLiteral("Id"), JetType::LongInteger}, {QStringLiteral("Fecha"), JetType::DateTime}};
-        t.rows = {{Variant(1), Variant(fecha)}};
-        const QString file = inTestFolder(QStringLiteral("fechas.mdb"));
-        testing_support::writeJet4File(file, t);
-        Connection cn;
-        cn.Open(jetString(file));
-        const ErrorInfo e = raised([&] { cn.Execute(QStringLiteral("SELECT Id, Fecha FROM Fechas")); });
-        EXPECT_EQ(e.Description, QStringLiteral("The Jet file reader cannot read a date of the column Fecha: the MDB "
-                                                "Tools driver converts only dates from 30/12/1899 to 26/11/4637."))
-            << fecha.toStorageText().toStdString();
-        EXPECT_EQ(e.SQLState, u"3251");
-        ASSERT_EQ(cn.errors().Count(), 1);
-        EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Id FROM Fechas"))->Fields(0).Value(), Variant(1));
+    testing_support::JetTable t;
+    t.name = QStringLiteral("Fechas");
+    t.columns = {
+        {QStringLiteral("Id"), JetType::LongInteger},
+        {QStringLiteral("Fecha"), JetType::DateTime},
+        {QStringLiteral("Hora"), JetType::DateTime},
+        {QStringLiteral("Marca"), JetType::DateTime},
+    };
+    const Variant null = Variant::null();
+    auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+        return Variant(DateTime(QDate(y, mo, d), QTime(h, mi, s, ms)));
+    };
+    t.rows = {
+        // Fecha holds one date before the driver's days, Hora none.
+        {Variant(1), at(1899, 12, 29, 6), at(2024, 3, 18, 23, 59, 59, 600), at(2024, 3, 18, 12, 0, 0, 300)},
+        {Variant(2), at(2024, 3, 18, 8, 5, 30), at(2024, 3, 18, 12, 0, 1, 500), at(2024, 3, 18, 12, 0, 0)},
+        {Variant(3), at(2024, 3, 18), at(2024, 3, 18, 12, 0, 3), at(1899, 12, 30, 0, 0, 0, 400)},
+        {Variant(4), null, at(1899, 12, 30, 0, 0, 0, 400), at(9999, 12, 31, 23, 59, 59)},
+        {Variant(5), at(1899, 12, 29, 6), at(100, 1, 1, 0, 0, 0, 250), at(100, 1, 1)},
+        // Half a second: the driver rounds it down here, up at 12:00:01.500.
+        {Variant(6), null, at(2024, 3, 18, 12, 0, 5, 500), null},
+    };
+    const QString file = inTestFolder(QStringLiteral("fechas.mdb"));
+    testing_support::writeJet4File(file, t);
+    Connection cn;
+    cn.Open(jetString(file));
+    const auto rs = cn.Execute(QStringLiteral("SELECT Id, Fecha, Hora FROM Fechas"));
+    ASSERT_EQ(rs->RecordCount(), 6);
+    for (const auto& row : t.rows) {
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(1).Value(), row[1]) << row[0].toText().toStdString();
+        EXPECT_EQ(rs->Fields(2).Value(), row[2]) << row[0].toText().toStdString();
+        rs->MoveNext();
     }
+    // Marca holds 12:00:00 and 12:00:00.300, which read alike, and two dates
+    // the driver gives none for; the rows it reads rightly are still read.
+    struct Case
+    {
+        const char* sql;
+        QString why;
+    };
+    const Case refused[] = {
+        {"SELECT Id, Marca FROM Fechas WHERE Id = 1",
+         QStringLiteral("the MDB Tools driver gives times to the whole second, and the column holds more than one "
+                        "within half a second of 18/03/2024 12:00:00")},
+        {"SELECT * FROM Fechas",
+         QStringLiteral("the MDB Tools driver gives times to the whole second, and the column holds more than one "
+                        "within half a second of 18/03/2024 12:00:00")},
+        {"SELECT Marca FROM Fechas WHERE Id = 4",
+         QStringLiteral("the MDB Tools driver gives no date before 30/12/1899 or after 26/11/4637, and the column "
+                        "holds more than one such date")},
+    };
+    for (const Case& c : refused) {
+        cn.errors().Clear();
+        const ErrorInfo e = raised([&] { cn.Execute(QString::fromLatin1(c.sql)); });
+        EXPECT_EQ(e.Description,
+                  QStringLiteral("The Jet file reader cannot read a date of the column Marca: %1.").arg(c.why))
+            << c.sql;
+        EXPECT_EQ(e.SQLState, u"3251") << c.sql;
+        EXPECT_EQ(cn.errors().Count(), 1) << c.sql;
+    }
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Marca FROM Fechas WHERE Id = 3"))->Fields(0).Value(),
+              at(1899, 12, 30, 0, 0, 0, 400));
 }
 
 TEST_F(OdbcJet, ARelativePathIsTakenFromTheProgramFolder)

@@ -276,7 +276,8 @@ TEST_F(OdbcJetRealFile, AMemoConditionIsRefusedOnAJet4FileToo)
 }
 
 // The file holds dates from the year 632 to 9999; the driver converts only
-// those from 30/12/1899 to 26/11/4637 and gives day 0 of January 1900 for the others.
+// those from 30/12/1899 to 26/11/4637 and gives day 0 of January 1900 for the
+// others, of which each date column holds more than one.
 TEST_F(OdbcJetRealFile, ADateTheDriverCannotConvertFailsNamingItsColumn)
 {
     open(QStringLiteral("DateTestDatabase.mdb"));
@@ -300,7 +301,8 @@ TEST_F(OdbcJetRealFile, ADateTheDriverCannotConvertFailsNamingItsColumn)
     for (const Case& c : cases) {
         expectRefused(QString::fromLatin1(c.sql),
                       QStringLiteral("The Jet file reader cannot read a date of the column %1: the MDB Tools driver "
-                                     "converts only dates from 30/12/1899 to 26/11/4637.")
+                                     "gives no date before 30/12/1899 or after 26/11/4637, and the column holds "
+                                     "more than one such date.")
                           .arg(QString::fromLatin1(c.column)));
     }
 }

@@ -110,16 +110,10 @@ ErrorInfo jetError(int jetNumber, const QString& description)
     return ErrorInfo{adErr::Generic, description, kJetSource, QString::number(jetNumber), jetNumber};
 }
 
-namespace {
-
-// What the reader cannot answer as Jet would: a syntax error with Jet's own
-// number for what a provider does not support.
-ErrorInfo notSupported(const QString& description)
+ErrorInfo jetNotSupported(const QString& description)
 {
     return ErrorInfo{adErr::Syntax, description, kJetSource, QString::number(jet::kNotSupported), jet::kNotSupported};
 }
-
-} // namespace
 
 int checkJetFile(const QString& path, const QString& password, int newestVersion, std::vector<ErrorInfo>& errors)
 {
@@ -161,9 +155,9 @@ int checkJetFile(const QString& path, const QString& password, int newestVersion
 
 ErrorInfo jetStoredQueryError(const QString& name)
 {
-    return notSupported(QStringLiteral("The Jet file reader cannot evaluate the stored query '%1': the MDB Tools "
-                                       "driver cannot run the stored queries of a file, only read its tables.")
-                            .arg(name));
+    return jetNotSupported(QStringLiteral("The Jet file reader cannot evaluate the stored query '%1': the MDB Tools "
+                                          "driver cannot run the stored queries of a file, only read its tables.")
+                               .arg(name));
 }
 
 ErrorInfo jetUnreadableError(const QString& path)
@@ -272,7 +266,7 @@ struct Token
 
 [[noreturn]] void refuse(const QString& construct, const QString& why)
 {
-    throw DbError(notSupported(QStringLiteral("The Jet file reader cannot evaluate %1: %2.").arg(construct, why)));
+    throw DbError(jetNotSupported(QStringLiteral("The Jet file reader cannot evaluate %1: %2.").arg(construct, why)));
 }
 
 // Jet's own refusal of a statement it cannot parse.
@@ -514,6 +508,9 @@ public:
         }
         return out;
     }
+
+    // The table the statement reads, as named.
+    const QString& tableRead() const { return m_table; }
 
 private:
     const Token& peek(std::size_t ahead = 0) const { return m_tokens[qMin(m_at + ahead, m_tokens.size() - 1)]; }
@@ -989,10 +986,12 @@ private:
 
 } // namespace
 
-QString checkJetQuery(const QString& sql, const JetColumnsOf& columnsOf, std::vector<ErrorInfo>& errors)
+JetQuery checkJetQuery(const QString& sql, const JetColumnsOf& columnsOf, std::vector<ErrorInfo>& errors)
 {
     try {
-        return QueryCheck(sql, columnsOf).run();
+        QueryCheck check(sql, columnsOf);
+        QString driverSql = check.run();
+        return {std::move(driverSql), check.tableRead()};
     } catch (const DbError& e) {
         errors.push_back(e.info());
         throw;
@@ -1035,18 +1034,11 @@ void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors)
     }
 }
 
-ErrorInfo jetUnreadableDateError(const QString& column)
-{
-    return notSupported(QStringLiteral("The Jet file reader cannot read a date of the column %1: the MDB Tools "
-                                       "driver converts only dates from 30/12/1899 to 26/11/4637.")
-                            .arg(column));
-}
-
 ErrorInfo jetDriverError(const QString& sql, const QString& message)
 {
     const QString said = message.trimmed();
-    return notSupported(QStringLiteral("The MDB Tools driver cannot run the statement \"%1\": %2.")
-                            .arg(sql, said.isEmpty() ? QStringLiteral("it says nothing of why") : said));
+    return jetNotSupported(QStringLiteral("The MDB Tools driver cannot run the statement \"%1\": %2.")
+                               .arg(sql, said.isEmpty() ? QStringLiteral("it says nothing of why") : said));
 }
 
 } // namespace platform::db::odbc

@@ -4,12 +4,16 @@
 // pages or a property block that turns back on itself keeps it reading
 // forever. So every page that the catalogue and each table need is checked
 // here to lie within the file and to be of its kind, each table's pages to
-// hold as many rows as its definition counts, and every chain to end.
+// hold as many rows as its definition counts, and every chain to end. The
+// same walk notes the dates and times that the driver gives otherwise than
+// stored (see JetDates.cpp).
 #include "platform/db/odbc/OdbcInternal.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -26,6 +30,7 @@ constexpr uint32_t kCatalogPage = 2;
 constexpr uint16_t kDeletedRow = 0x4000;
 constexpr uint16_t kOffsetMask = 0x1FFF;
 
+constexpr uint8_t kTypeDateTime = 0x08;
 // Column types whose values may lie on pages of their own.
 constexpr uint8_t kTypeOle = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
@@ -80,6 +85,7 @@ public:
     }
     uint16_t u16(qsizetype at) const { return uint16_t(u8(at) | (u8(at + 1) << 8)); }
     uint32_t u32(qsizetype at) const { return uint32_t(u16(at)) | (uint32_t(u16(at + 2)) << 16); }
+    double f64(qsizetype at) const { return std::bit_cast<double>(uint64_t(u32(at)) | (uint64_t(u32(at + 4)) << 32)); }
 
 private:
     const uchar* m_data = nullptr;
@@ -141,13 +147,14 @@ public:
         named(catalog, u"Flags");
         const Column& properties = named(catalog, u"LvProp");
         JetCatalog out;
-        std::vector<uint32_t> tables;
+        std::vector<std::pair<uint32_t, QString>> tables;
         forEachRow(kCatalogPage, catalog, [&](const std::vector<std::optional<Bytes>>& values) {
             require(values[std::size_t(id.number)] && values[std::size_t(name.number)] &&
                     values[std::size_t(type.number)]);
             const int kind = values[std::size_t(type.number)]->u16(0) & 0x7F;
             if (kind == kLocalTable) {
-                tables.push_back(values[std::size_t(id.number)]->u32(0) & 0x00FFFFFF);
+                tables.emplace_back(values[std::size_t(id.number)]->u32(0) & 0x00FFFFFF,
+                                    text(*values[std::size_t(name.number)]));
             } else if (kind == kStoredQuery) {
                 out.storedQueries << text(*values[std::size_t(name.number)]);
             }
@@ -155,8 +162,11 @@ public:
                 checkProperties(longValue(*values[std::size_t(properties.number)]));
             }
         });
-        for (const uint32_t table : tables) {
-            forEachRow(table, definition(table), [](const std::vector<std::optional<Bytes>>&) {});
+        for (const auto& [first, tableName] : tables) {
+            JetTableDates dates = walkTable(first, definition(first));
+            if (!dates.isEmpty()) {
+                out.dates.insert(tableName.toLower(), std::move(dates));
+            }
         }
         return out;
     }
@@ -360,6 +370,45 @@ private:
             }
         }
         require(live == d.rows);
+    }
+
+    // Walks the rows of a table, noting the values of its Date/Time columns
+    // that the driver gives otherwise than stored; a second walk finds the
+    // values stored to the whole second that some of them may read as.
+    JetTableDates walkTable(uint32_t first, const Definition& d) const
+    {
+        std::vector<std::pair<const Column*, JetDateReadings>> columns;
+        for (const Column& c : d.columns) {
+            if (c.type == kTypeDateTime) {
+                columns.emplace_back(&c, JetDateReadings());
+            }
+        }
+        const auto noting = [&columns](void (JetDateReadings::*note)(double)) {
+            return [&columns, note](const std::vector<std::optional<Bytes>>& values) {
+                for (auto& [c, readings] : columns) {
+                    // A value of another length than a double's is no date Jet reads.
+                    if (const std::optional<Bytes>& value = values[std::size_t(c->number)]) {
+                        (readings.*note)(value->size() == 8 ? value->f64(0) : std::numeric_limits<double>::quiet_NaN());
+                    }
+                }
+            };
+        };
+        forEachRow(first, d, noting(&JetDateReadings::note));
+        bool again = false;
+        for (auto& [c, readings] : columns) {
+            again = readings.endFirstPass() || again;
+        }
+        if (again) {
+            forEachRow(first, d, noting(&JetDateReadings::noteExact));
+        }
+        JetTableDates out;
+        for (auto& [c, readings] : columns) {
+            readings.finish();
+            if (!readings.isEmpty()) {
+                out.insert(c->name.toLower(), std::move(readings));
+            }
+        }
+        return out;
     }
 
     // The values of a row by column number; nullopt for a Null.

@@ -194,10 +194,13 @@ private:
     void endTransaction(SQLSMALLINT completion, std::vector<ErrorInfo>& errors);
 
     // The results of an executed statement (`rc` its execution's result):
-    // the first row result, the row counts summed.
-    ResultSet results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors);
+    // the first row result, the row counts summed. `jetDates` are the
+    // readings of the dates of the Jet table the statement reads.
+    ResultSet results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors,
+                      const JetTableDates* jetDates = nullptr);
     // Reads every row of the statement's current result.
-    void fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSet& result, std::vector<ErrorInfo>& errors);
+    void fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSet& result, std::vector<ErrorInfo>& errors,
+                  const JetTableDates* jetDates = nullptr);
     void assignRowKeys(ResultSet& result);
     // The single-column primary key of a table; empty when it has none or several.
     QString primaryKey(const QString& table);
@@ -223,6 +226,7 @@ private:
     int m_jetVersion = 4;
     QHash<QString, std::vector<JetColumn>> m_jetTables; // lower-case table name as written -> its columns
     QStringList m_jetQueries;                           // the file's stored queries
+    QHash<QString, JetTableDates> m_jetDates;           // see JetCatalog
 };
 
 void OdbcBackend::fail(SQLSMALLINT type, SQLHANDLE handle, std::vector<ErrorInfo>& errors) const
@@ -312,7 +316,9 @@ void OdbcBackend::open(const OpenParams& params, std::vector<ErrorInfo>& errors)
     m_database = m_parsed.first({"database", "initial catalog"});
     if (m_plan.target == Target::Jet) {
         m_jetVersion = checkJetFile(m_plan.jetFile, m_plan.jetPassword, m_plan.jetNewestVersion, errors);
-        m_jetQueries = checkJetStructure(m_plan.jetFile, m_jetVersion, errors).storedQueries;
+        JetCatalog catalog = checkJetStructure(m_plan.jetFile, m_jetVersion, errors);
+        m_jetQueries = std::move(catalog.storedQueries);
+        m_jetDates = std::move(catalog.dates);
     }
 
     SQLHANDLE dbc = SQL_NULL_HANDLE;
@@ -360,6 +366,7 @@ void OdbcBackend::close()
     m_primaryKeys.clear();
     m_jetTables.clear();
     m_jetQueries.clear();
+    m_jetDates.clear();
     m_dbc.reset();
     m_env.reset();
 }
@@ -392,17 +399,17 @@ void OdbcBackend::setDefaultDatabase(const QString& name, std::vector<ErrorInfo>
 ResultSet OdbcBackend::execute(const QString& sql, std::vector<ErrorInfo>& errors)
 {
     const bool jet = m_plan.target == Target::Jet;
-    QString driverSql = sql;
+    JetQuery query{sql, {}};
     if (jet) {
         if (!onlyReads(sql)) {
             refuseJetWrite(errors);
         }
         requireOpen();
-        driverSql = checkJetQuery(
+        query = checkJetQuery(
             sql, [&](const QString& table) { return jetColumns(table); }, errors);
     }
     Handle stmt = newStatement(errors);
-    const std::u16string text = driverSql.toStdU16String();
+    const std::u16string text = query.driverSql.toStdU16String();
     const SQLRETURN rc = SQLExecDirectW(stmt.get(), const_cast<SQLWCHAR*>(sqlW(text)), SQL_NTS);
     if (jet && !SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         // The driver's record says only that it could not parse the text,
@@ -417,7 +424,8 @@ ResultSet OdbcBackend::execute(const QString& sql, std::vector<ErrorInfo>& error
     if (rc != SQL_NO_DATA) {
         check(rc, stmt, errors);
     }
-    ResultSet result = results(stmt, rc, errors);
+    const auto dates = m_jetDates.constFind(query.table.toLower());
+    ResultSet result = results(stmt, rc, errors, dates != m_jetDates.constEnd() ? &dates.value() : nullptr);
     if (jet && jetCountsRows(sql)) {
         countAsJetDoes(result, errors);
     }
@@ -480,7 +488,8 @@ ResultSet OdbcBackend::executeProcedure(const QString& name, const std::vector<P
     return result;
 }
 
-ResultSet OdbcBackend::results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors)
+ResultSet OdbcBackend::results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors,
+                               const JetTableDates* jetDates)
 {
     // Each set of rows and each reported count is a result of its own, as
     // ADO meets them; a statement that reports no count (SET NOCOUNT ON) is none.
@@ -495,7 +504,7 @@ ResultSet OdbcBackend::results(const Handle& stmt, SQLRETURN rc, std::vector<Err
             SQLSMALLINT columns = 0;
             check(SQLNumResultCols(stmt.get(), &columns), stmt, errors);
             if (columns > 0) {
-                fetchAll(stmt, columns, one, errors);
+                fetchAll(stmt, columns, one, errors, jetDates);
             } else {
                 one.recordsAffected = rowCount(stmt);
             }
@@ -539,7 +548,7 @@ int64_t OdbcBackend::rowCount(const Handle& stmt) const
 }
 
 void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSet& result,
-                           std::vector<ErrorInfo>& errors)
+                           std::vector<ErrorInfo>& errors, const JetTableDates* jetDates)
 {
     result.hasRows = true;
     std::vector<SqlColumn> described(static_cast<std::size_t>(columnCount));
@@ -577,25 +586,34 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
         info.baseColumn = attribute(SQL_DESC_BASE_COLUMN_NAME);
         result.columns.push_back(std::move(info));
     }
+    // The driver names a column as its table does.
+    std::vector<const JetDateReadings*> readings(static_cast<std::size_t>(columnCount));
+    for (std::size_t i = 0; jetDates && i < readings.size(); ++i) {
+        if (const auto it = jetDates->constFind(result.columns[i].name.toLower()); it != jetDates->constEnd()) {
+            readings[i] = &it.value();
+        }
+    }
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt.get()))) {
         std::vector<Variant> row(static_cast<std::size_t>(columnCount));
         for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
             const std::size_t i = std::size_t(c - 1);
             check(readValue(stmt.get(), SQLUSMALLINT(c), described[i], result.columns[i].type, row[i]), stmt, errors);
-            if (row[i].isEmpty()) {
-                const QString& name = result.columns[i].name;
-                const ErrorInfo info =
-                    m_plan.target == Target::Jet
-                        ? jetUnreadableDateError(name)
-                        : ErrorInfo{
-                              adErr::TypeMismatch,
+            const QString& name = result.columns[i].name;
+            std::optional<ErrorInfo> refused;
+            if (m_plan.target == Target::Jet && result.columns[i].type == adDate) {
+                refused = restoreJetDate(row[i], readings[i], name);
+            } else if (row[i].isEmpty()) {
+                refused =
+                    ErrorInfo{adErr::TypeMismatch,
                               QStringLiteral("The driver gave no valid date and time for the column %1.").arg(name),
                               m_plan.source,
                               {},
                               0};
-                errors.push_back(info);
-                throw DbError(info);
+            }
+            if (refused) {
+                errors.push_back(*refused);
+                throw DbError(*refused);
             }
         }
         result.rows.push_back(std::move(row));

@@ -8,12 +8,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::db::odbc {
@@ -157,6 +159,10 @@ constexpr int kTypeMismatch = 3464;
 // SQLSTATE and native error.
 ErrorInfo jetError(int jetNumber, const QString& description);
 
+// The failure of what the reader cannot answer as Jet would: a syntax error
+// with Jet's own number for what a provider does not support.
+ErrorInfo jetNotSupported(const QString& description);
+
 // Checks that `path` is a Jet 3 or Jet 4 file that the driver can be given
 // and can read, of a version not newer than `newestVersion` (the provider's),
 // and that `password` is its data-base password (any password opens a file
@@ -168,11 +174,49 @@ int checkJetFile(const QString& path, const QString& password, int newestVersion
 // could not open: MDB Tools says nothing of why.
 ErrorInfo jetUnreadableError(const QString& path);
 
+// The Date/Time values of one column of a Jet file that the MDB Tools driver
+// does not give as stored, by what it gives for them: it rounds a time to
+// the whole second (half a second either way), and gives no date outside
+// 30/12/1899 to 26/11/4637. Each of its readings stands for the one stored
+// value that may read so, or for none that can be told where several may.
+class JetDateReadings
+{
+public:
+    // Notes a stored value, in Jet's days from 30/12/1899 (NaN for one that
+    // is no date), on a first pass over the column's values.
+    void note(double days);
+    // Ends the first pass; true when some value noted may read as a whole
+    // second that the column may also hold exactly, so that a second pass
+    // must give noteExact every value.
+    bool endFirstPass();
+    void noteExact(double days);
+    // Ends the last pass.
+    void finish();
+    bool isEmpty() const { return m_readings.empty(); }
+
+    // What the driver's reading `read` (invalid where it gave no date)
+    // stands for: the value stored behind it, an invalid DateTime where that
+    // is no date that Jet holds, nullopt where more than one may stand behind it.
+    std::optional<DateTime> stored(const DateTime& read) const;
+
+private:
+    // (reading, stored value), in milliseconds from 30/12/1899 at midnight.
+    std::vector<std::pair<qint64, qint64>> m_readings;
+    std::vector<qint64> m_seconds; // the whole seconds that fractions of a second may read as
+};
+
+// The readings of a table's Date/Time columns that need them, by the
+// column's name in small letters.
+using JetTableDates = QHash<QString, JetDateReadings>;
+
 // What a Jet file's catalogue holds beside its tables.
 struct JetCatalog
 {
     // The stored queries (Jet's views), which the driver lists and cannot run.
     QStringList storedQueries;
+    // The readings of each table's Date/Time columns, by the table's name in
+    // small letters; a table none of whose dates needs them is left out.
+    QHash<QString, JetTableDates> dates;
 };
 
 // Walks the structure of the Jet file `path` (of Jet `version`, 3 or 4, as
@@ -182,7 +226,8 @@ struct JetCatalog
 // pages and every block of properties ending where it should. Raises DbError
 // with Jet's error for a damaged file (3343) otherwise, its entry appended
 // to `errors`: the driver would read such a file short without an error, or
-// loop on it forever.
+// loop on it forever. Returns the stored queries and the readings of the
+// Date/Time values that the driver does not give as stored.
 JetCatalog checkJetStructure(const QString& path, int version, std::vector<ErrorInfo>& errors);
 
 // The refusal of a query that names the stored query `name`.
@@ -211,9 +256,14 @@ using JetColumnsOf = std::function<std::optional<std::vector<JetColumn>>(const Q
 // as Jet does is refused here, with an entry that names the construct (or
 // Jet's own syntax error, for what Jet does not read either), appended to
 // `errors` and raised as DbError. Returns the statement in the driver's words
-// for Jet's meaning: LIKE, and = of a text with letters, as its ILIKE, a text
-// between quotes between apostrophes.
-QString checkJetQuery(const QString& sql, const JetColumnsOf& columnsOf, std::vector<ErrorInfo>& errors);
+// for Jet's meaning (LIKE, and = of a text with letters, as its ILIKE, a text
+// between quotes between apostrophes) with the table it reads.
+struct JetQuery
+{
+    QString driverSql;
+    QString table; // the table it reads, as named
+};
+JetQuery checkJetQuery(const QString& sql, const JetColumnsOf& columnsOf, std::vector<ErrorInfo>& errors);
 
 // The failure of a query that the driver refused: its own message, which
 // says nothing of where, with the statement.
@@ -229,9 +279,11 @@ bool jetCountsRows(const QString& sql);
 // MDB Tools gives a text named "count".
 void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors);
 
-// The failure of reading a date of the column `column` that the driver
-// cannot convert (it gives day 0 of January 1900 for it).
-ErrorInfo jetUnreadableDateError(const QString& column);
+// Puts in `value`, the driver's reading of a value of the Date/Time column
+// `column`, the value stored behind it, from the column's `readings`
+// (nullptr where it has none). Returns the failure, naming the column, where
+// that cannot be told.
+std::optional<ErrorInfo> restoreJetDate(Variant& value, const JetDateReadings* readings, const QString& column);
 
 // Text from the driver's UTF-16.
 inline QString fromSqlW(const SQLWCHAR* text, qsizetype length)
