@@ -275,6 +275,19 @@ TEST_F(OdbcJetRealFile, AMemoConditionIsRefusedOnAJet4FileToo)
               (std::vector<int>{adLongVarWChar, adVarWChar}));
 }
 
+// A Text column's size counts characters: Jet 4 keeps two bytes for each
+// (ShortTextCol holds 510 bytes, 255 characters), Jet 3 one.
+TEST_F(OdbcJetRealFile, ATextColumnsSizeCountsItsCharacters)
+{
+    open(QStringLiteral("DateTestDatabase.mdb"));
+    EXPECT_EQ(m_cn.Execute(QStringLiteral("SELECT ShortTextCol FROM DateTest"))->Fields(0).DefinedSize(), 255);
+    m_cn.Close();
+    open(QStringLiteral("nwind.mdb"));
+    const auto rs = m_cn.Execute(QStringLiteral("SELECT LastName, Title FROM Employees"));
+    EXPECT_EQ(rs->Fields(0).DefinedSize(), 20);
+    EXPECT_EQ(rs->Fields(1).DefinedSize(), 30);
+}
+
 // The file holds dates from the year 632 to 9999; the driver converts only
 // those from 30/12/1899 to 26/11/4637 and gives day 0 of January 1900 for the
 // others, of which each date column holds more than one.

@@ -453,8 +453,7 @@ std::optional<std::vector<JetColumn>> OdbcBackend::jetColumns(const QString& tab
     fetchAll(stmt, count, described, errors);
     std::vector<JetColumn> columns;
     for (const ColumnInfo& c : described.columns) {
-        // A Jet 4 text keeps two bytes for each character of its length.
-        columns.push_back({c.name, c.type, m_jetVersion == 4 ? c.definedSize / 2 : c.definedSize});
+        columns.push_back({c.name, c.type, c.definedSize});
     }
     m_jetTables.insert(key, columns);
     return columns;
@@ -578,8 +577,12 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
             info.name.truncate(nul);
         }
         info.type = m_plan.target == Target::Jet ? jetTypeOf(column) : adoTypeOf(column);
-        info.definedSize = int64_t(column.size);
-        info.precision = int(column.size);
+        // A Jet 4 text keeps two bytes for each character of its length; ADO counts characters.
+        const SQLULEN size = m_plan.target == Target::Jet && m_jetVersion == 4 && info.type == adVarWChar
+                                 ? column.size / 2
+                                 : column.size;
+        info.definedSize = int64_t(size);
+        info.precision = int(size);
         info.scale = column.scale;
         info.nullable = nullable != SQL_NO_NULLS;
         info.baseTable = attribute(SQL_DESC_BASE_TABLE_NAME);
