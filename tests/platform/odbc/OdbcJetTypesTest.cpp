@@ -275,6 +275,29 @@ TEST_F(OdbcJetRealFile, AMemoConditionIsRefusedOnAJet4FileToo)
               (std::vector<int>{adLongVarWChar, adVarWChar}));
 }
 
+// The table listing gives each column the type its values read as.
+TEST_F(OdbcJetRealFile, TheColumnListingGivesEachColumnTheTypeItReadsAs)
+{
+    auto expectListedAsRead = [&](const QString& table, const QString& sql) {
+        const std::vector<int> read = types(sql);
+        const auto listed = m_cn.OpenSchema(adSchemaColumns, {Variant(), Variant(), Variant(table), Variant()});
+        std::vector<int> listedTypes(read.size());
+        for (; !listed->Eof(); listed->MoveNext()) {
+            const int64_t ordinal = listed->Fields(QStringLiteral("ORDINAL_POSITION")).Value().toInteger().value_or(0);
+            ASSERT_TRUE(ordinal >= 1 && ordinal <= int64_t(read.size())) << table.toStdString() << " " << ordinal;
+            listedTypes[std::size_t(ordinal - 1)] =
+                int(listed->Fields(QStringLiteral("DATA_TYPE")).Value().toInteger().value_or(0));
+        }
+        EXPECT_EQ(listedTypes, read) << table.toStdString();
+    };
+    open(QStringLiteral("nwind.mdb"));
+    expectListedAsRead(QStringLiteral("Employees"), QStringLiteral("SELECT * FROM Employees"));
+    expectListedAsRead(QStringLiteral("Order Details"), QStringLiteral("SELECT * FROM [Order Details]"));
+    m_cn.Close();
+    open(QStringLiteral("DateTestDatabase.mdb"));
+    expectListedAsRead(QStringLiteral("DateTest"), QStringLiteral("SELECT * FROM DateTest WHERE IDCol = 1"));
+}
+
 // A Text column's size counts characters: Jet 4 keeps two bytes for each
 // (ShortTextCol holds 510 bytes, 255 characters), Jet 3 one.
 TEST_F(OdbcJetRealFile, ATextColumnsSizeCountsItsCharacters)

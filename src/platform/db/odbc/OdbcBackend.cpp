@@ -939,7 +939,8 @@ ResultSet OdbcBackend::openSchema(SchemaEnum schema, const std::vector<Variant>&
             described.scale = SQLSMALLINT(row[8].toInteger().value_or(0));
             described.typeName = row[5].toText();
             values.push_back(Variant(row[16].toInteger().value_or(0)));
-            values.push_back(Variant(int64_t(adoTypeOf(described))));
+            values.push_back(
+                Variant(int64_t(m_plan.target == Target::Jet ? jetTypeOf(described) : adoTypeOf(described))));
         }
         out.rows.push_back(std::move(values));
     }
