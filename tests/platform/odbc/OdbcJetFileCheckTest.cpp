@@ -7,9 +7,9 @@
 // Jet 3 file, DateTestDatabase.mdb a Jet 4 one); their counts and the places
 // of their pages come from a reading of the format independent of the driver.
 #include "platform/db/Connection.h"
-#include "platform/db/odbc/OdbcInternal.h"
 
 #include "platform/db/DbTestSupport.h"
+#include "platform/odbc/MdbTools.h"
 #include "support/JetFile.h"
 #include "support/TestEnvironment.h"
 
@@ -24,21 +24,12 @@
 using namespace platform;
 using namespace platform::db;
 
+using dbtest::mdbToolsInstalled;
 using dbtest::raised;
 
 namespace {
 
 constexpr qsizetype kJet3Page = 2048;
-
-bool mdbToolsInstalled()
-{
-    SQLHENV env = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    const bool found = !odbc::findInstalledDrivers(env).mdbTools.isEmpty();
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return found;
-}
 
 QString jetString(const QString& file, const QString& provider = QStringLiteral("Microsoft.Jet.OLEDB.4.0"))
 {

@@ -8,6 +8,7 @@
 #include "platform/db/odbc/OdbcInternal.h"
 
 #include "platform/db/DbTestSupport.h"
+#include "platform/odbc/MdbTools.h"
 #include "support/JetFile.h"
 #include "support/TestEnvironment.h"
 
@@ -21,6 +22,7 @@
 using namespace platform;
 using namespace platform::db;
 
+using dbtest::mdbToolsInstalled;
 using dbtest::raised;
 
 namespace {
@@ -30,16 +32,6 @@ QByteArray contents(const QString& path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return file.readAll();
-}
-
-bool mdbToolsInstalled()
-{
-    SQLHENV env = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    const bool found = !odbc::findInstalledDrivers(env).mdbTools.isEmpty();
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return found;
 }
 
 QString inTestFolder(const QString& name)

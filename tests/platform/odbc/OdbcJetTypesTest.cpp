@@ -4,9 +4,9 @@
 // with an independent reader of the format.
 #include "platform/core/DateTime.h"
 #include "platform/db/Connection.h"
-#include "platform/db/odbc/OdbcInternal.h"
 
 #include "platform/db/DbTestSupport.h"
+#include "platform/odbc/MdbTools.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -20,19 +20,10 @@
 using namespace platform;
 using namespace platform::db;
 
+using dbtest::mdbToolsInstalled;
 using dbtest::raised;
 
 namespace {
-
-bool mdbToolsInstalled()
-{
-    SQLHENV env = SQL_NULL_HANDLE;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    const bool found = !odbc::findInstalledDrivers(env).mdbTools.isEmpty();
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
-    return found;
-}
 
 // Opens a copy of a real Jet file of tests/fixtures/jet/ (the file itself is
 // never given to the driver).
