@@ -35,9 +35,13 @@ constexpr uint8_t kTypeLongBinary = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
 
 // A Memo or OLE value kept in its row: its length with this flag, then
-// eight bytes that would point to other pages.
+// eight bytes that would point to other pages. A longer one lies on pages of
+// its own, a row on each: the pointer to the next row, then its part of the
+// value; the value's header has no flag and points to the first row.
 constexpr uint32_t kLongValueInRow = 0x80000000;
 constexpr int kLongValueHeader = 12;
+constexpr qsizetype kLongestInRow = 2000;
+constexpr qsizetype kLongValuePart = 4000;
 
 // Pages of the file.
 constexpr uint32_t kMapsPage = 1;
@@ -184,10 +188,39 @@ std::vector<ColumnLayout> layOut(const std::vector<std::pair<QString, std::pair<
     return out;
 }
 
+Bytes dataPage(uint32_t definitionPage, const std::vector<QByteArray>& rows);
+
+// The pointer to row `row` of page `page`.
+constexpr uint32_t rowPointer(uint32_t page, uint32_t row)
+{
+    return (page << 8) | row;
+}
+
+// Puts a long value on pages of its own, numbered from `firstPage` on past
+// those `pages` holds, and returns the header its row keeps.
+QByteArray longValueOnPages(const QByteArray& data, uint32_t firstPage, std::vector<Bytes>& pages)
+{
+    Bytes header(kLongValueHeader);
+    header.set32(0, uint32_t(data.size()));
+    header.set32(4, rowPointer(firstPage + uint32_t(pages.size()), 0));
+    for (qsizetype at = 0; at < data.size(); at += kLongValuePart) {
+        const bool last = at + kLongValuePart >= data.size();
+        Bytes part(4);
+        part.set32(0, last ? 0 : rowPointer(firstPage + uint32_t(pages.size()) + 1, 0));
+        part.add(data.mid(at, kLongValuePart));
+        Bytes page = dataPage(0, {part.data()});
+        page.data().replace(4, 4, "LVAL");
+        pages.push_back(page);
+    }
+    return header.data();
+}
+
 // A row: the column count, the fixed columns, the variable ones, then from the
 // end backwards the null mask, the count of variable columns, their offsets
-// and the end of their data.
-QByteArray encodeRow(const std::vector<ColumnLayout>& columns, const std::vector<Variant>& values)
+// and the end of their data. A long value that does not fit the row goes to
+// pages of its own, numbered from `firstPage` and added to `pages`.
+QByteArray encodeRow(const std::vector<ColumnLayout>& columns, const std::vector<Variant>& values,
+                     uint32_t firstPage = 0, std::vector<Bytes>* pages = nullptr)
 {
     EXPECT_EQ(columns.size(), values.size());
     uint16_t fixedLength = 0;
@@ -254,6 +287,11 @@ QByteArray encodeRow(const std::vector<ColumnLayout>& columns, const std::vector
         }
         const bool bytes = c->type == kTypeBinary || c->type == kTypeLongBinary;
         const QByteArray data = bytes ? v.toBinary() : ucs2(v.toText());
+        if ((c->type == kTypeMemo || c->type == kTypeLongBinary) && data.size() > kLongestInRow) {
+            EXPECT_TRUE(pages) << c->name.toStdString();
+            row.add(longValueOnPages(data, firstPage, *pages));
+            continue;
+        }
         if (c->type == kTypeMemo || c->type == kTypeLongBinary) {
             Bytes header(kLongValueHeader);
             header.set32(0, uint32_t(data.size()) | kLongValueInRow);
@@ -300,12 +338,6 @@ QByteArray usageMap(std::initializer_list<uint32_t> pages)
         map.set8(5 + int(p / 8), uint8_t(uint8_t(map.data()[5 + int(p / 8)]) | (1u << (p % 8))));
     }
     return map.data();
-}
-
-// The pointer to row `row` of page `page`.
-constexpr uint32_t rowPointer(uint32_t page, uint32_t row)
-{
-    return (page << 8) | row;
 }
 
 Bytes definitionPage(const std::vector<ColumnLayout>& columns, uint32_t rowCount, bool system, uint32_t usedPages,
@@ -455,8 +487,9 @@ void writeJet4File(const QString& path, const JetTable& table, const QString& pa
                                    Variant(1), Variant(0), Variant::null()}),
     };
     std::vector<QByteArray> tableRows;
+    std::vector<Bytes> longValuePages;
     for (const auto& values : table.rows) {
-        tableRows.push_back(encodeRow(tableColumns, values));
+        tableRows.push_back(encodeRow(tableColumns, values, kPageCount, &longValuePages));
     }
 
     std::vector<Bytes> pages;
@@ -471,6 +504,7 @@ void writeJet4File(const QString& path, const JetTable& table, const QString& pa
                                    rowPointer(kMapsPage, 4)));
     pages.push_back(dataPage(kTableDefinitionPage, tableRows));
     EXPECT_EQ(pages.size(), std::size_t(kPageCount));
+    pages.insert(pages.end(), longValuePages.begin(), longValuePages.end());
     writePages(path, pages);
 }
 

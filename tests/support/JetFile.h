@@ -34,8 +34,8 @@ struct JetTable
 // format's public description says: the header page, the page of usage maps,
 // the catalogue MSysObjects and one user table, each a definition page and one
 // data page, no indexes. A `password` is kept in the header as Jet 4 keeps a
-// data-base password. Memo and OLE values are kept in their rows. The rows
-// must fit one page. Fails the test when the file cannot be written.
+// data-base password. Memo and OLE values are kept in their rows up to 2,000
+// bytes, and longer ones on pages of their own. The rows must fit one page. Fails the test when the file cannot be written.
 void writeJet4File(const QString& path, const JetTable& table, const QString& password = {});
 
 // Writes the header page of a Jet 3 data base (an Access 97 file) alone, with

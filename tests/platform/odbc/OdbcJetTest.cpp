@@ -153,6 +153,65 @@ TEST_F(OdbcJet, EveryColumnTypeReadsAsTheFileHoldsIt)
                              "driver does not compare Memo texts as Jet does."));
 }
 
+// Memo and OLE values longer than a row holds lie on pages of their own. The
+// driver gives an OLE value whole, and a Memo's text up to 16,383 bytes of
+// UTF-8, cut between characters beyond that.
+TEST_F(OdbcJet, ALongValueReadsWholeOrFailsNamingItsColumn)
+{
+    using testing_support::JetType;
+    auto text = [](int length) {
+        QString out;
+        for (int i = 0; out.size() < length; ++i) {
+            out += QStringLiteral("línea %1; ").arg(i);
+        }
+        out.truncate(length);
+        return out;
+    };
+    QByteArray bytes(70000, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        bytes[i] = char(i * 7 % 251);
+    }
+    testing_support::JetTable t;
+    t.name = QStringLiteral("Largos");
+    t.columns = {{QStringLiteral("Id"), JetType::LongInteger},
+                 {QStringLiteral("Notas"), JetType::Memo},
+                 {QStringLiteral("Resumen"), JetType::Memo},
+                 {QStringLiteral("Imagen"), JetType::Ole}};
+    const Variant null = Variant::null();
+    t.rows = {
+        {Variant(1), Variant(text(3000)), Variant(QString(16383, u'a')), Variant(bytes.left(5000))},
+        {Variant(2), Variant(text(15037)), Variant(QString(5461, QChar(0x20AC))), Variant(bytes.left(16385))},
+        {Variant(3), Variant(text(40000)), null, Variant(bytes)},
+    };
+    const QString file = inTestFolder(QStringLiteral("largos.mdb"));
+    testing_support::writeJet4File(file, t);
+    Connection cn;
+    cn.Open(jetString(file));
+    // Resumen holds texts of 16,383 bytes at the most: all whole.
+    const auto rs = cn.Execute(QStringLiteral("SELECT Id, Resumen, Imagen FROM Largos"));
+    for (const auto& row : t.rows) {
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(1).Value(), row[2]) << row[0].toText().toStdString();
+        EXPECT_EQ(rs->Fields(2).Value(), row[3]) << row[0].toText().toStdString();
+        rs->MoveNext();
+    }
+    // Notas holds a text of 40,000 characters, and one whose 16,383 bytes
+    // the driver cannot be told from a cut one.
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Notas FROM Largos WHERE Id = 1"))->Fields(0).Value(), t.rows[0][1]);
+    for (const char* sql :
+         {"SELECT Id, Notas FROM Largos", "SELECT Notas FROM Largos WHERE Id = 2", "SELECT * FROM Largos"}) {
+        cn.errors().Clear();
+        const ErrorInfo e = raised([&] { cn.Execute(QString::fromLatin1(sql)); });
+        EXPECT_EQ(e.Description,
+                  QStringLiteral("The Jet file reader cannot read a text of the Memo column Notas whole: "
+                                 "the MDB Tools driver gives at most 16383 bytes of a Memo, and the column "
+                                 "holds longer texts."))
+            << sql;
+        EXPECT_EQ(e.SQLState, u"3251") << sql;
+        EXPECT_EQ(cn.errors().Count(), 1) << sql;
+    }
+}
+
 TEST_F(OdbcJet, ABinaryColumnIsRefusedByName)
 {
     using testing_support::JetType;

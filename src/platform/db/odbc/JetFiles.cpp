@@ -1034,6 +1034,20 @@ void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors)
     }
 }
 
+std::optional<ErrorInfo> checkJetMemo(const Variant& value, const QString& column)
+{
+    // A cut text ends within a character's length of the most the driver gives.
+    constexpr qsizetype kLongestCharacter = 4;
+    if (value.isNull() || value.toText().toUtf8().size() <= jet::kMemoBytesRead - kLongestCharacter) {
+        return std::nullopt;
+    }
+    return jetNotSupported(QStringLiteral("The Jet file reader cannot read a text of the Memo column %1 whole: the MDB "
+                                          "Tools driver gives at most %2 bytes of a Memo, and the column holds longer "
+                                          "texts.")
+                               .arg(column)
+                               .arg(jet::kMemoBytesRead));
+}
+
 ErrorInfo jetDriverError(const QString& sql, const QString& message)
 {
     const QString said = message.trimmed();

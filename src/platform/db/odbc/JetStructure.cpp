@@ -163,9 +163,9 @@ public:
             }
         });
         for (const auto& [first, tableName] : tables) {
-            JetTableDates dates = walkTable(first, definition(first));
-            if (!dates.isEmpty()) {
-                out.dates.insert(tableName.toLower(), std::move(dates));
+            JetTableReadings readings = walkTable(first, definition(first));
+            if (!readings.isEmpty()) {
+                out.tables.insert(tableName.toLower(), std::move(readings));
             }
         }
         return out;
@@ -372,20 +372,25 @@ private:
         require(live == d.rows);
     }
 
-    // Walks the rows of a table, noting the values of its Date/Time columns
-    // that the driver gives otherwise than stored; a second walk finds the
-    // values stored to the whole second that some of them may read as.
-    JetTableDates walkTable(uint32_t first, const Definition& d) const
+    // Walks the rows of a table, noting the values that the driver gives
+    // otherwise than stored: the Memo texts it cuts, and the values of the
+    // Date/Time columns, of which a second walk finds those stored to the
+    // whole second that others may read as.
+    JetTableReadings walkTable(uint32_t first, const Definition& d) const
     {
-        std::vector<std::pair<const Column*, JetDateReadings>> columns;
+        JetTableReadings out;
+        std::vector<std::pair<const Column*, JetDateReadings>> dates;
+        std::vector<const Column*> memos;
         for (const Column& c : d.columns) {
             if (c.type == kTypeDateTime) {
-                columns.emplace_back(&c, JetDateReadings());
+                dates.emplace_back(&c, JetDateReadings());
+            } else if (c.type == kTypeMemo) {
+                memos.push_back(&c);
             }
         }
-        const auto noting = [&columns](void (JetDateReadings::*note)(double)) {
-            return [&columns, note](const std::vector<std::optional<Bytes>>& values) {
-                for (auto& [c, readings] : columns) {
+        const auto noting = [&dates](void (JetDateReadings::*note)(double)) {
+            return [&dates, note](const std::vector<std::optional<Bytes>>& values) {
+                for (auto& [c, readings] : dates) {
                     // A value of another length than a double's is no date Jet reads.
                     if (const std::optional<Bytes>& value = values[std::size_t(c->number)]) {
                         (readings.*note)(value->size() == 8 ? value->f64(0) : std::numeric_limits<double>::quiet_NaN());
@@ -393,22 +398,43 @@ private:
                 }
             };
         };
-        forEachRow(first, d, noting(&JetDateReadings::note));
+        const auto noteDates = noting(&JetDateReadings::note);
+        forEachRow(first, d, [&](const std::vector<std::optional<Bytes>>& values) {
+            noteDates(values);
+            for (const Column* c : memos) {
+                if (const std::optional<Bytes>& value = values[std::size_t(c->number)];
+                    value && !out.longMemos.contains(c->name.toLower()) && longerThanRead(*value)) {
+                    out.longMemos.insert(c->name.toLower());
+                }
+            }
+        });
         bool again = false;
-        for (auto& [c, readings] : columns) {
+        for (auto& [c, readings] : dates) {
             again = readings.endFirstPass() || again;
         }
         if (again) {
             forEachRow(first, d, noting(&JetDateReadings::noteExact));
         }
-        JetTableDates out;
-        for (auto& [c, readings] : columns) {
+        for (auto& [c, readings] : dates) {
             readings.finish();
             if (!readings.isEmpty()) {
-                out.insert(c->name.toLower(), std::move(readings));
+                out.dates.insert(c->name.toLower(), std::move(readings));
             }
         }
         return out;
+    }
+
+    // Whether a Memo value's text is longer than the driver gives whole. A
+    // character takes at most three bytes of UTF-8, and one or two bytes of
+    // the file.
+    bool longerThanRead(Bytes value) const
+    {
+        if (value.size() < kLongValueHeader || (value.u32(0) & 0x00FFFFFF) <= jet::kMemoBytesRead / 3) {
+            return false;
+        }
+        const QByteArray stored = longValue(value);
+        return text(Bytes(reinterpret_cast<const uchar*>(stored.constData()), stored.size())).toUtf8().size() >
+               jet::kMemoBytesRead;
     }
 
     // The values of a row by column number; nullopt for a Null.

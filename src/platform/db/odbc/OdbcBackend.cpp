@@ -194,13 +194,13 @@ private:
     void endTransaction(SQLSMALLINT completion, std::vector<ErrorInfo>& errors);
 
     // The results of an executed statement (`rc` its execution's result):
-    // the first row result, the row counts summed. `jetDates` are the
-    // readings of the dates of the Jet table the statement reads.
+    // the first row result, the row counts summed. `jet` is what the walk
+    // of a Jet file found in the table the statement reads.
     ResultSet results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors,
-                      const JetTableDates* jetDates = nullptr);
+                      const JetTableReadings* jet = nullptr);
     // Reads every row of the statement's current result.
     void fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSet& result, std::vector<ErrorInfo>& errors,
-                  const JetTableDates* jetDates = nullptr);
+                  const JetTableReadings* jet = nullptr);
     void assignRowKeys(ResultSet& result);
     // The single-column primary key of a table; empty when it has none or several.
     QString primaryKey(const QString& table);
@@ -226,7 +226,7 @@ private:
     int m_jetVersion = 4;
     QHash<QString, std::vector<JetColumn>> m_jetTables; // lower-case table name as written -> its columns
     QStringList m_jetQueries;                           // the file's stored queries
-    QHash<QString, JetTableDates> m_jetDates;           // see JetCatalog
+    QHash<QString, JetTableReadings> m_jetReadings;     // see JetCatalog
 };
 
 void OdbcBackend::fail(SQLSMALLINT type, SQLHANDLE handle, std::vector<ErrorInfo>& errors) const
@@ -318,7 +318,7 @@ void OdbcBackend::open(const OpenParams& params, std::vector<ErrorInfo>& errors)
         m_jetVersion = checkJetFile(m_plan.jetFile, m_plan.jetPassword, m_plan.jetNewestVersion, errors);
         JetCatalog catalog = checkJetStructure(m_plan.jetFile, m_jetVersion, errors);
         m_jetQueries = std::move(catalog.storedQueries);
-        m_jetDates = std::move(catalog.dates);
+        m_jetReadings = std::move(catalog.tables);
     }
 
     SQLHANDLE dbc = SQL_NULL_HANDLE;
@@ -366,7 +366,7 @@ void OdbcBackend::close()
     m_primaryKeys.clear();
     m_jetTables.clear();
     m_jetQueries.clear();
-    m_jetDates.clear();
+    m_jetReadings.clear();
     m_dbc.reset();
     m_env.reset();
 }
@@ -424,8 +424,8 @@ ResultSet OdbcBackend::execute(const QString& sql, std::vector<ErrorInfo>& error
     if (rc != SQL_NO_DATA) {
         check(rc, stmt, errors);
     }
-    const auto dates = m_jetDates.constFind(query.table.toLower());
-    ResultSet result = results(stmt, rc, errors, dates != m_jetDates.constEnd() ? &dates.value() : nullptr);
+    const auto readings = m_jetReadings.constFind(query.table.toLower());
+    ResultSet result = results(stmt, rc, errors, readings != m_jetReadings.constEnd() ? &readings.value() : nullptr);
     if (jet && jetCountsRows(sql)) {
         countAsJetDoes(result, errors);
     }
@@ -488,7 +488,7 @@ ResultSet OdbcBackend::executeProcedure(const QString& name, const std::vector<P
 }
 
 ResultSet OdbcBackend::results(const Handle& stmt, SQLRETURN rc, std::vector<ErrorInfo>& errors,
-                               const JetTableDates* jetDates)
+                               const JetTableReadings* jet)
 {
     // Each set of rows and each reported count is a result of its own, as
     // ADO meets them; a statement that reports no count (SET NOCOUNT ON) is none.
@@ -503,7 +503,7 @@ ResultSet OdbcBackend::results(const Handle& stmt, SQLRETURN rc, std::vector<Err
             SQLSMALLINT columns = 0;
             check(SQLNumResultCols(stmt.get(), &columns), stmt, errors);
             if (columns > 0) {
-                fetchAll(stmt, columns, one, errors, jetDates);
+                fetchAll(stmt, columns, one, errors, jet);
             } else {
                 one.recordsAffected = rowCount(stmt);
             }
@@ -547,7 +547,7 @@ int64_t OdbcBackend::rowCount(const Handle& stmt) const
 }
 
 void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSet& result,
-                           std::vector<ErrorInfo>& errors, const JetTableDates* jetDates)
+                           std::vector<ErrorInfo>& errors, const JetTableReadings* jet)
 {
     result.hasRows = true;
     std::vector<SqlColumn> described(static_cast<std::size_t>(columnCount));
@@ -590,11 +590,14 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
         result.columns.push_back(std::move(info));
     }
     // The driver names a column as its table does.
-    std::vector<const JetDateReadings*> readings(static_cast<std::size_t>(columnCount));
-    for (std::size_t i = 0; jetDates && i < readings.size(); ++i) {
-        if (const auto it = jetDates->constFind(result.columns[i].name.toLower()); it != jetDates->constEnd()) {
-            readings[i] = &it.value();
+    std::vector<const JetDateReadings*> dates(static_cast<std::size_t>(columnCount));
+    std::vector<bool> longMemos(static_cast<std::size_t>(columnCount));
+    for (std::size_t i = 0; jet && i < dates.size(); ++i) {
+        const QString name = result.columns[i].name.toLower();
+        if (const auto it = jet->dates.constFind(name); it != jet->dates.constEnd()) {
+            dates[i] = &it.value();
         }
+        longMemos[i] = jet->longMemos.contains(name);
     }
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt.get()))) {
@@ -605,7 +608,9 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
             const QString& name = result.columns[i].name;
             std::optional<ErrorInfo> refused;
             if (m_plan.target == Target::Jet && result.columns[i].type == adDate) {
-                refused = restoreJetDate(row[i], readings[i], name);
+                refused = restoreJetDate(row[i], dates[i], name);
+            } else if (longMemos[i]) {
+                refused = checkJetMemo(row[i], name);
             } else if (row[i].isEmpty()) {
                 refused =
                     ErrorInfo{adErr::TypeMismatch,

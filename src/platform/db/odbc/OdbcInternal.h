@@ -9,6 +9,7 @@
 #include <sqlext.h>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -153,6 +154,9 @@ constexpr int kSyntaxInFrom = 3131;
 constexpr int kNotSupported = 3251;
 constexpr int kUnrecognizedFormat = 3343;
 constexpr int kTypeMismatch = 3464;
+// The most of a Memo's text, in bytes of UTF-8, that MDB Tools gives: it
+// cuts a longer one, between characters, without a word.
+constexpr int kMemoBytesRead = 16383;
 } // namespace jet
 
 // The Errors entry of a Jet failure: ADO's generic number, the Jet number as
@@ -205,18 +209,26 @@ private:
     std::vector<qint64> m_seconds; // the whole seconds that fractions of a second may read as
 };
 
-// The readings of a table's Date/Time columns that need them, by the
-// column's name in small letters.
-using JetTableDates = QHash<QString, JetDateReadings>;
+// What the walk of a Jet file found in one table's values that the driver
+// does not give as stored; column names in small letters.
+struct JetTableReadings
+{
+    // The readings of the Date/Time columns that need them.
+    QHash<QString, JetDateReadings> dates;
+    // The Memo columns that hold a text longer than the driver gives whole.
+    QSet<QString> longMemos;
+
+    bool isEmpty() const { return dates.isEmpty() && longMemos.isEmpty(); }
+};
 
 // What a Jet file's catalogue holds beside its tables.
 struct JetCatalog
 {
     // The stored queries (Jet's views), which the driver lists and cannot run.
     QStringList storedQueries;
-    // The readings of each table's Date/Time columns, by the table's name in
-    // small letters; a table none of whose dates needs them is left out.
-    QHash<QString, JetTableDates> dates;
+    // The readings of each table whose values need them, by the table's name
+    // in small letters.
+    QHash<QString, JetTableReadings> tables;
 };
 
 // Walks the structure of the Jet file `path` (of Jet `version`, 3 or 4, as
@@ -278,6 +290,11 @@ bool jetCountsRows(const QString& sql);
 // Gives the result of a COUNT(*) as Jet does, a Long named Expr1000, where
 // MDB Tools gives a text named "count".
 void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors);
+
+// The failure of a read of the Memo column `column`, which holds texts longer
+// than the driver gives whole, where `value` may be one it cut; nullopt where
+// it cannot be.
+std::optional<ErrorInfo> checkJetMemo(const Variant& value, const QString& column);
 
 // Puts in `value`, the driver's reading of a value of the Date/Time column
 // `column`, the value stored behind it, from the column's `readings`
