@@ -212,6 +212,62 @@ TEST_F(OdbcJet, ALongValueReadsWholeOrFailsNamingItsColumn)
     }
 }
 
+// The driver gives each half of a character beyond U+FFFF as "?", in what it
+// reads and in what it compares.
+TEST_F(OdbcJet, ATextWithACharacterBeyondTheBasicPlaneIsReadOrRefusedByName)
+{
+    using testing_support::JetType;
+    const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
+    testing_support::JetTable t;
+    t.name = QStringLiteral("Emojis");
+    t.columns = {{QStringLiteral("Id"), JetType::LongInteger},
+                 {QStringLiteral("Nombre"), JetType::Text, 20},
+                 {QStringLiteral("Limpio"), JetType::Text, 20},
+                 {QStringLiteral("Notas"), JetType::Memo}};
+    t.rows = {
+        {Variant(1), Variant(smile), Variant(u"¿qué?"), Variant(QStringLiteral("nota ") + smile)},
+        {Variant(2), Variant("abc"), Variant("abc"), Variant("nota")},
+    };
+    const QString file = inTestFolder(QStringLiteral("emojis.mdb"));
+    testing_support::writeJet4File(file, t);
+    Connection cn;
+    cn.Open(jetString(file));
+    // Limpio holds none: its "?" are its own.
+    const auto limpio = cn.Execute(QStringLiteral("SELECT Limpio FROM Emojis"));
+    EXPECT_EQ(limpio->Fields(0).Value(), Variant(u"¿qué?"));
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Id FROM Emojis WHERE Limpio = '¿qué?'"))->Fields(0).Value(),
+              Variant(1));
+    // Where a value read holds no "?", no character of it was replaced.
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Nombre, Notas FROM Emojis WHERE Id = 2"))->Fields(0).Value(),
+              Variant("abc"));
+    const auto a = cn.Execute(QStringLiteral("SELECT Id FROM Emojis WHERE Nombre LIKE 'a%'"));
+    EXPECT_EQ(a->RecordCount(), 2);
+    struct Case
+    {
+        const char* sql;
+        QString description;
+    };
+    const QString read = QStringLiteral("The Jet file reader cannot read a text of the column %1: the MDB Tools driver "
+                                        "gives a character beyond U+FFFF as \"??\", and the column holds such "
+                                        "characters.");
+    const QString compared = QStringLiteral("The Jet file reader cannot evaluate %1: the MDB Tools driver gives a "
+                                            "character beyond U+FFFF in Nombre as \"??\".");
+    const Case cases[] = {
+        {"SELECT Id, Nombre FROM Emojis", read.arg(QStringLiteral("Nombre"))},
+        {"SELECT Notas FROM Emojis WHERE Id = 1", read.arg(QStringLiteral("Notas"))},
+        {"SELECT Id FROM Emojis WHERE Nombre = 'a??b'", compared.arg(QStringLiteral("Nombre = 'a??b'"))},
+        {"SELECT Id FROM Emojis WHERE Nombre = 'a\xF0\x9F\x98\x80" "b'",
+         compared.arg(QString::fromUtf8("Nombre = 'a\xF0\x9F\x98\x80" "b'"))},
+        {"SELECT Id FROM Emojis WHERE Nombre LIKE '%?%'", compared.arg(QStringLiteral("Nombre LIKE '%?%'"))},
+    };
+    for (const Case& c : cases) {
+        cn.errors().Clear();
+        const ErrorInfo e = raised([&] { cn.Execute(QString::fromUtf8(c.sql)); });
+        EXPECT_EQ(e.Description, c.description) << c.sql;
+        EXPECT_EQ(e.SQLState, u"3251") << c.sql;
+    }
+}
+
 TEST_F(OdbcJet, ABinaryColumnIsRefusedByName)
 {
     using testing_support::JetType;

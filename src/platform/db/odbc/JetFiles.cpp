@@ -852,6 +852,18 @@ private:
         }
     }
 
+    // The driver compares a text that holds a character beyond U+FFFF as
+    // if it held "??" instead: a constant with a "?" or with such a
+    // character would match otherwise than Jet does.
+    static void requireComparableText(const JetColumn& c, const Token& literal, const QString& expression)
+    {
+        if (c.wideCharacters && std::any_of(literal.value.begin(), literal.value.end(),
+                                            [](QChar ch) { return ch == u'?' || ch.isSurrogate(); })) {
+            refuse(expression,
+                   QStringLiteral("the MDB Tools driver gives a character beyond U+FFFF in %1 as \"??\"").arg(c.name));
+        }
+    }
+
     void compare(const Token& left, const Token& operation, const Token& right, bool negated, const QString& expression)
     {
         QString op = operation.value;
@@ -899,6 +911,7 @@ private:
                 m_rewrites.push_back({operation.start, operation.length, QStringLiteral("ILIKE")});
             }
             requireWholeText(literal, expression);
+            requireComparableText(c, literal, expression);
             requireNullLeftOut((op == u"=") == literal.value.isEmpty(), negated, c, expression);
             return;
         }
@@ -955,6 +968,7 @@ private:
             refuse(expression, QStringLiteral("the MDB Tools driver knows no lists of characters between [ and ]"));
         }
         requireWholeText(pattern, expression);
+        requireComparableText(c, pattern, expression);
         const qsizetype wildcard = p.indexOf(u'%');
         const bool endMatters = wildcard >= 0 && p.mid(wildcard).count(u'%') != p.size() - wildcard;
         if (endMatters && (c.characters <= 0 || c.characters > kShortTextCharacters)) {
@@ -1032,20 +1046,6 @@ void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors)
         }
         row.front() = Variant(int64_t(count));
     }
-}
-
-std::optional<ErrorInfo> checkJetMemo(const Variant& value, const QString& column)
-{
-    // A cut text ends within a character's length of the most the driver gives.
-    constexpr qsizetype kLongestCharacter = 4;
-    if (value.isNull() || value.toText().toUtf8().size() <= jet::kMemoBytesRead - kLongestCharacter) {
-        return std::nullopt;
-    }
-    return jetNotSupported(QStringLiteral("The Jet file reader cannot read a text of the Memo column %1 whole: the MDB "
-                                          "Tools driver gives at most %2 bytes of a Memo, and the column holds longer "
-                                          "texts.")
-                               .arg(column)
-                               .arg(jet::kMemoBytesRead));
 }
 
 ErrorInfo jetDriverError(const QString& sql, const QString& message)

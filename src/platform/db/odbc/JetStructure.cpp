@@ -5,8 +5,8 @@
 // forever. So every page that the catalogue and each table need is checked
 // here to lie within the file and to be of its kind, each table's pages to
 // hold as many rows as its definition counts, and every chain to end. The
-// same walk notes the dates and times that the driver gives otherwise than
-// stored (see JetDates.cpp).
+// same walk notes the values that the driver gives otherwise than stored
+// (see JetReadings.cpp).
 #include "platform/db/odbc/OdbcInternal.h"
 
 #include <QFile>
@@ -31,6 +31,7 @@ constexpr uint16_t kDeletedRow = 0x4000;
 constexpr uint16_t kOffsetMask = 0x1FFF;
 
 constexpr uint8_t kTypeDateTime = 0x08;
+constexpr uint8_t kTypeText = 0x0A;
 // Column types whose values may lie on pages of their own.
 constexpr uint8_t kTypeOle = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
@@ -373,19 +374,19 @@ private:
     }
 
     // Walks the rows of a table, noting the values that the driver gives
-    // otherwise than stored: the Memo texts it cuts, and the values of the
-    // Date/Time columns, of which a second walk finds those stored to the
+    // otherwise than stored: the texts it cuts or changes, and the values of
+    // the Date/Time columns, of which a second walk finds those stored to the
     // whole second that others may read as.
     JetTableReadings walkTable(uint32_t first, const Definition& d) const
     {
         JetTableReadings out;
         std::vector<std::pair<const Column*, JetDateReadings>> dates;
-        std::vector<const Column*> memos;
+        std::vector<const Column*> texts;
         for (const Column& c : d.columns) {
             if (c.type == kTypeDateTime) {
                 dates.emplace_back(&c, JetDateReadings());
-            } else if (c.type == kTypeMemo) {
-                memos.push_back(&c);
+            } else if (c.type == kTypeMemo || (c.type == kTypeText && m_layout.unicode)) {
+                texts.push_back(&c);
             }
         }
         const auto noting = [&dates](void (JetDateReadings::*note)(double)) {
@@ -401,10 +402,9 @@ private:
         const auto noteDates = noting(&JetDateReadings::note);
         forEachRow(first, d, [&](const std::vector<std::optional<Bytes>>& values) {
             noteDates(values);
-            for (const Column* c : memos) {
-                if (const std::optional<Bytes>& value = values[std::size_t(c->number)];
-                    value && !out.longMemos.contains(c->name.toLower()) && longerThanRead(*value)) {
-                    out.longMemos.insert(c->name.toLower());
+            for (const Column* c : texts) {
+                if (const std::optional<Bytes>& value = values[std::size_t(c->number)]) {
+                    noteText(*c, *value, out);
                 }
             }
         });
@@ -424,17 +424,27 @@ private:
         return out;
     }
 
-    // Whether a Memo value's text is longer than the driver gives whole. A
-    // character takes at most three bytes of UTF-8, and one or two bytes of
-    // the file.
-    bool longerThanRead(Bytes value) const
+    // Notes whether a Memo value is longer than the driver gives whole, and
+    // whether a text of Jet 4 (Jet 3 holds single bytes) holds a character
+    // beyond U+FFFF. A character takes at most three bytes of UTF-8, and one
+    // or two of the file: only a long Memo needs its length.
+    void noteText(const Column& c, Bytes value, JetTableReadings& out) const
     {
-        if (value.size() < kLongValueHeader || (value.u32(0) & 0x00FFFFFF) <= jet::kMemoBytesRead / 3) {
-            return false;
+        const bool memo = c.type == kTypeMemo;
+        const bool mayBeLong =
+            memo && value.size() >= kLongValueHeader && (value.u32(0) & 0x00FFFFFF) > jet::kMemoBytesRead / 3;
+        if (!m_layout.unicode && !mayBeLong) {
+            return;
         }
-        const QByteArray stored = longValue(value);
-        return text(Bytes(reinterpret_cast<const uchar*>(stored.constData()), stored.size())).toUtf8().size() >
-               jet::kMemoBytesRead;
+        const QByteArray whole = memo ? longValue(value) : QByteArray();
+        const QString stored =
+            memo ? text(Bytes(reinterpret_cast<const uchar*>(whole.constData()), whole.size())) : text(value);
+        if (mayBeLong && stored.toUtf8().size() > jet::kMemoBytesRead) {
+            out.longMemos.insert(c.name.toLower());
+        }
+        if (m_layout.unicode && std::any_of(stored.begin(), stored.end(), [](QChar ch) { return ch.isSurrogate(); })) {
+            out.wideCharacters.insert(c.name.toLower());
+        }
     }
 
     // The values of a row by column number; nullopt for a Null.

@@ -451,9 +451,10 @@ std::optional<std::vector<JetColumn>> OdbcBackend::jetColumns(const QString& tab
     check(SQLNumResultCols(stmt.get(), &count), stmt, errors);
     ResultSet described;
     fetchAll(stmt, count, described, errors);
+    const JetTableReadings readings = m_jetReadings.value(unquotedPart(table).toLower());
     std::vector<JetColumn> columns;
     for (const ColumnInfo& c : described.columns) {
-        columns.push_back({c.name, c.type, c.definedSize});
+        columns.push_back({c.name, c.type, c.definedSize, readings.column(c.name).wideCharacters});
     }
     m_jetTables.insert(key, columns);
     return columns;
@@ -590,14 +591,9 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
         result.columns.push_back(std::move(info));
     }
     // The driver names a column as its table does.
-    std::vector<const JetDateReadings*> dates(static_cast<std::size_t>(columnCount));
-    std::vector<bool> longMemos(static_cast<std::size_t>(columnCount));
-    for (std::size_t i = 0; jet && i < dates.size(); ++i) {
-        const QString name = result.columns[i].name.toLower();
-        if (const auto it = jet->dates.constFind(name); it != jet->dates.constEnd()) {
-            dates[i] = &it.value();
-        }
-        longMemos[i] = jet->longMemos.contains(name);
+    std::vector<JetColumnReadings> readings(static_cast<std::size_t>(columnCount));
+    for (std::size_t i = 0; jet && i < readings.size(); ++i) {
+        readings[i] = jet->column(result.columns[i].name);
     }
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt.get()))) {
@@ -607,10 +603,8 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
             check(readValue(stmt.get(), SQLUSMALLINT(c), described[i], result.columns[i].type, row[i]), stmt, errors);
             const QString& name = result.columns[i].name;
             std::optional<ErrorInfo> refused;
-            if (m_plan.target == Target::Jet && result.columns[i].type == adDate) {
-                refused = restoreJetDate(row[i], dates[i], name);
-            } else if (longMemos[i]) {
-                refused = checkJetMemo(row[i], name);
+            if (m_plan.target == Target::Jet) {
+                refused = restoreJetValue(row[i], result.columns[i].type, readings[i], name);
             } else if (row[i].isEmpty()) {
                 refused =
                     ErrorInfo{adErr::TypeMismatch,

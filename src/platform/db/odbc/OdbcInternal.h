@@ -209,16 +209,30 @@ private:
     std::vector<qint64> m_seconds; // the whole seconds that fractions of a second may read as
 };
 
+// What the walk of a Jet file found in one column's values that the driver
+// does not give as stored.
+struct JetColumnReadings
+{
+    // Of a Date/Time column, where it needs them.
+    const JetDateReadings* dates = nullptr;
+    // Whether a Memo column holds a text longer than the driver gives whole.
+    bool longMemo = false;
+    // Whether a Text or Memo column holds a character beyond U+FFFF (a pair
+    // of surrogates), which the driver gives as "??".
+    bool wideCharacters = false;
+};
+
 // What the walk of a Jet file found in one table's values that the driver
 // does not give as stored; column names in small letters.
 struct JetTableReadings
 {
-    // The readings of the Date/Time columns that need them.
     QHash<QString, JetDateReadings> dates;
-    // The Memo columns that hold a text longer than the driver gives whole.
     QSet<QString> longMemos;
+    QSet<QString> wideCharacters;
 
-    bool isEmpty() const { return dates.isEmpty() && longMemos.isEmpty(); }
+    bool isEmpty() const { return dates.isEmpty() && longMemos.isEmpty() && wideCharacters.isEmpty(); }
+    // Those of the column `name` (any case).
+    JetColumnReadings column(const QString& name) const;
 };
 
 // What a Jet file's catalogue holds beside its tables.
@@ -255,6 +269,9 @@ struct JetColumn
     DataTypeEnum type = adVarWChar;
     // The longest text a text column holds, in characters.
     int64_t characters = 0;
+    // Whether the column holds a character beyond U+FFFF, which the driver
+    // compares as "??".
+    bool wideCharacters = false;
 };
 
 // The columns of the table a query names as written ("Articulos",
@@ -291,16 +308,14 @@ bool jetCountsRows(const QString& sql);
 // MDB Tools gives a text named "count".
 void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors);
 
-// The failure of a read of the Memo column `column`, which holds texts longer
-// than the driver gives whole, where `value` may be one it cut; nullopt where
-// it cannot be.
-std::optional<ErrorInfo> checkJetMemo(const Variant& value, const QString& column);
-
-// Puts in `value`, the driver's reading of a value of the Date/Time column
-// `column`, the value stored behind it, from the column's `readings`
-// (nullptr where it has none). Returns the failure, naming the column, where
-// that cannot be told.
-std::optional<ErrorInfo> restoreJetDate(Variant& value, const JetDateReadings* readings, const QString& column);
+// Puts in `value`, the driver's reading of a value of type `type` of the
+// column `column`, the value stored behind it, from what the walk of the file
+// found in the column. Returns the failure, naming the column, where that
+// cannot be told: a date or time that more than one stored value may read
+// as, a Memo text the driver may have cut, a text in which the driver may
+// have put "??" for a character.
+std::optional<ErrorInfo> restoreJetValue(Variant& value, DataTypeEnum type, const JetColumnReadings& readings,
+                                         const QString& column);
 
 // Text from the driver's UTF-16.
 inline QString fromSqlW(const SQLWCHAR* text, qsizetype length)

@@ -1,10 +1,16 @@
-// Date/Time values of Jet files as the MDB Tools driver reads them, and the
-// value stored behind each of its readings. Jet keeps a date as a double of
-// days from 30/12/1899 with the time of day as the fraction, from the year
-// 100 to 9999; the driver gives the time to the whole second, rounded, and no
-// date at all before 30/12/1899 or after 26/11/4637. A reading stands for the
-// one stored value of its column that may read so, which the walk of the file
-// finds; where several may, none of them is given for it.
+// Values of Jet files that the MDB Tools driver does not give as stored, and
+// the value stored behind each of its readings, from what the walk of the
+// file at Open found (JetStructure.cpp).
+//
+// Dates: Jet keeps a date as a double of days from 30/12/1899 with the time
+// of day as the fraction, from the year 100 to 9999; the driver gives the
+// time to the whole second, rounded, and no date at all before 30/12/1899 or
+// after 26/11/4637. A reading stands for the one stored value of its column
+// that may read so; where several may, none of them is given for it.
+//
+// Texts: the driver cuts a Memo at 16,383 bytes of UTF-8, and gives each half
+// of a character beyond U+FFFF as "?". Where a column holds such texts, a
+// reading that may be one of them fails.
 #include "platform/db/odbc/OdbcInternal.h"
 
 #include <algorithm>
@@ -117,7 +123,16 @@ std::optional<DateTime> JetDateReadings::stored(const DateTime& read) const
     return first->second == kNoDate ? DateTime() : dayZero().addMSecs(first->second);
 }
 
-std::optional<ErrorInfo> restoreJetDate(Variant& value, const JetDateReadings* readings, const QString& column)
+JetColumnReadings JetTableReadings::column(const QString& name) const
+{
+    const QString key = name.toLower();
+    const auto date = dates.constFind(key);
+    return {date != dates.constEnd() ? &date.value() : nullptr, longMemos.contains(key), wideCharacters.contains(key)};
+}
+
+namespace {
+
+std::optional<ErrorInfo> restoreDate(Variant& value, const JetDateReadings* readings, const QString& column)
 {
     if (value.isNull()) {
         return std::nullopt;
@@ -141,6 +156,47 @@ std::optional<ErrorInfo> restoreJetDate(Variant& value, const JetDateReadings* r
     }
     return jetNotSupported(
         QStringLiteral("The Jet file reader cannot read a date of the column %1: %2.").arg(column, why));
+}
+
+std::optional<ErrorInfo> checkMemo(const Variant& value, const QString& column)
+{
+    // A cut text ends within a character's length of the most the driver gives.
+    constexpr qsizetype kLongestCharacter = 4;
+    if (value.isNull() || value.toText().toUtf8().size() <= jet::kMemoBytesRead - kLongestCharacter) {
+        return std::nullopt;
+    }
+    return jetNotSupported(QStringLiteral("The Jet file reader cannot read a text of the Memo column %1 whole: the MDB "
+                                          "Tools driver gives at most %2 bytes of a Memo, and the column holds longer "
+                                          "texts.")
+                               .arg(column)
+                               .arg(jet::kMemoBytesRead));
+}
+
+std::optional<ErrorInfo> checkWideCharacters(const Variant& value, const QString& column)
+{
+    if (value.isNull() || !value.toText().contains(u'?')) {
+        return std::nullopt;
+    }
+    return jetNotSupported(QStringLiteral("The Jet file reader cannot read a text of the column %1: the MDB Tools "
+                                          "driver gives a character beyond U+FFFF as \"??\", and the column holds "
+                                          "such characters.")
+                               .arg(column));
+}
+
+} // namespace
+
+std::optional<ErrorInfo> restoreJetValue(Variant& value, DataTypeEnum type, const JetColumnReadings& readings,
+                                         const QString& column)
+{
+    if (type == adDate) {
+        return restoreDate(value, readings.dates, column);
+    }
+    if (readings.longMemo) {
+        if (std::optional<ErrorInfo> refused = checkMemo(value, column)) {
+            return refused;
+        }
+    }
+    return readings.wideCharacters ? checkWideCharacters(value, column) : std::nullopt;
 }
 
 } // namespace platform::db::odbc
