@@ -217,7 +217,8 @@ TEST_F(OdbcJet, ALongValueReadsWholeOrFailsNamingItsColumn)
 TEST_F(OdbcJet, ATextWithACharacterBeyondTheBasicPlaneIsReadOrRefusedByName)
 {
     using testing_support::JetType;
-    const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
+    const QString smile = QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                            "b");
     testing_support::JetTable t;
     t.name = QStringLiteral("Emojis");
     t.columns = {{QStringLiteral("Id"), JetType::LongInteger},
@@ -256,8 +257,10 @@ TEST_F(OdbcJet, ATextWithACharacterBeyondTheBasicPlaneIsReadOrRefusedByName)
         {"SELECT Id, Nombre FROM Emojis", read.arg(QStringLiteral("Nombre"))},
         {"SELECT Notas FROM Emojis WHERE Id = 1", read.arg(QStringLiteral("Notas"))},
         {"SELECT Id FROM Emojis WHERE Nombre = 'a??b'", compared.arg(QStringLiteral("Nombre = 'a??b'"))},
-        {"SELECT Id FROM Emojis WHERE Nombre = 'a\xF0\x9F\x98\x80" "b'",
-         compared.arg(QString::fromUtf8("Nombre = 'a\xF0\x9F\x98\x80" "b'"))},
+        {"SELECT Id FROM Emojis WHERE Nombre = 'a\xF0\x9F\x98\x80"
+         "b'",
+         compared.arg(QString::fromUtf8("Nombre = 'a\xF0\x9F\x98\x80"
+                                        "b'"))},
         {"SELECT Id FROM Emojis WHERE Nombre LIKE '%?%'", compared.arg(QStringLiteral("Nombre LIKE '%?%'"))},
     };
     for (const Case& c : cases) {
@@ -265,6 +268,46 @@ TEST_F(OdbcJet, ATextWithACharacterBeyondTheBasicPlaneIsReadOrRefusedByName)
         const ErrorInfo e = raised([&] { cn.Execute(QString::fromUtf8(c.sql)); });
         EXPECT_EQ(e.Description, c.description) << c.sql;
         EXPECT_EQ(e.SQLState, u"3251") << c.sql;
+    }
+}
+
+// The driver gives an empty Text as Null.
+TEST_F(OdbcJet, AnEmptyTextReadsAsAnEmptyTextOrFailsNamingItsColumn)
+{
+    using testing_support::JetType;
+    testing_support::JetTable t;
+    t.name = QStringLiteral("Vacios");
+    t.columns = {{QStringLiteral("Id"), JetType::LongInteger},
+                 {QStringLiteral("Vacio"), JetType::Text, 10},
+                 {QStringLiteral("Ambos"), JetType::Text, 10},
+                 {QStringLiteral("Nulo"), JetType::Text, 10}};
+    const Variant null = Variant::null();
+    t.rows = {
+        {Variant(1), Variant(""), Variant(""), null},
+        {Variant(2), Variant("x"), null, Variant("z")},
+        {Variant(3), Variant(""), Variant("y"), null},
+    };
+    const QString file = inTestFolder(QStringLiteral("vacios.mdb"));
+    testing_support::writeJet4File(file, t);
+    Connection cn;
+    cn.Open(jetString(file));
+    const auto rs = cn.Execute(QStringLiteral("SELECT Vacio, Nulo FROM Vacios"));
+    for (const auto& row : t.rows) {
+        ASSERT_FALSE(rs->Eof());
+        EXPECT_EQ(rs->Fields(0).Value(), row[1]) << row[0].toText().toStdString();
+        EXPECT_EQ(rs->Fields(0).Value().type(), VariantType::Text) << row[0].toText().toStdString();
+        EXPECT_EQ(rs->Fields(1).Value(), row[3]) << row[0].toText().toStdString();
+        rs->MoveNext();
+    }
+    // Ambos holds an empty text and a Null, which the driver gives alike.
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT Ambos FROM Vacios WHERE Id = 3"))->Fields(0).Value(), Variant("y"));
+    for (const char* sql : {"SELECT Ambos FROM Vacios WHERE Id = 1", "SELECT * FROM Vacios"}) {
+        cn.errors().Clear();
+        const ErrorInfo e = raised([&] { cn.Execute(QString::fromLatin1(sql)); });
+        EXPECT_EQ(e.Description, QStringLiteral("The Jet file reader cannot read a Null of the column Ambos: the MDB "
+                                                "Tools driver gives an empty text as Null, and the column holds both."))
+            << sql;
+        EXPECT_EQ(e.SQLState, u"3251") << sql;
     }
 }
 

@@ -8,9 +8,10 @@
 // after 26/11/4637. A reading stands for the one stored value of its column
 // that may read so; where several may, none of them is given for it.
 //
-// Texts: the driver cuts a Memo at 16,383 bytes of UTF-8, and gives each half
-// of a character beyond U+FFFF as "?". Where a column holds such texts, a
-// reading that may be one of them fails.
+// Texts: the driver cuts a Memo at 16,383 bytes of UTF-8, gives each half of
+// a character beyond U+FFFF as "?", and an empty Text as Null. Where a column
+// holds such texts, a reading that may be one of them is the text where it
+// can only be that, and fails otherwise.
 #include "platform/db/odbc/OdbcInternal.h"
 
 #include <algorithm>
@@ -127,7 +128,8 @@ JetColumnReadings JetTableReadings::column(const QString& name) const
 {
     const QString key = name.toLower();
     const auto date = dates.constFind(key);
-    return {date != dates.constEnd() ? &date.value() : nullptr, longMemos.contains(key), wideCharacters.contains(key)};
+    return {date != dates.constEnd() ? &date.value() : nullptr, longMemos.contains(key), wideCharacters.contains(key),
+            emptyTexts.contains(key), nullTexts.contains(key)};
 }
 
 namespace {
@@ -190,6 +192,16 @@ std::optional<ErrorInfo> restoreJetValue(Variant& value, DataTypeEnum type, cons
 {
     if (type == adDate) {
         return restoreDate(value, readings.dates, column);
+    }
+    if (readings.emptyTexts && value.isNull()) {
+        if (readings.nulls) {
+            return jetNotSupported(QStringLiteral("The Jet file reader cannot read a Null of the column %1: the MDB "
+                                                  "Tools driver gives an empty text as Null, and the column holds "
+                                                  "both.")
+                                       .arg(column));
+        }
+        value = Variant(QString());
+        return std::nullopt;
     }
     if (readings.longMemo) {
         if (std::optional<ErrorInfo> refused = checkMemo(value, column)) {

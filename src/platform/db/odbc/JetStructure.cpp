@@ -385,7 +385,7 @@ private:
         for (const Column& c : d.columns) {
             if (c.type == kTypeDateTime) {
                 dates.emplace_back(&c, JetDateReadings());
-            } else if (c.type == kTypeMemo || (c.type == kTypeText && m_layout.unicode)) {
+            } else if (c.type == kTypeMemo || c.type == kTypeText) {
                 texts.push_back(&c);
             }
         }
@@ -405,6 +405,8 @@ private:
             for (const Column* c : texts) {
                 if (const std::optional<Bytes>& value = values[std::size_t(c->number)]) {
                     noteText(*c, *value, out);
+                } else if (c->type == kTypeText) {
+                    out.nullTexts.insert(c->name.toLower());
                 }
             }
         });
@@ -424,13 +426,18 @@ private:
         return out;
     }
 
-    // Notes whether a Memo value is longer than the driver gives whole, and
-    // whether a text of Jet 4 (Jet 3 holds single bytes) holds a character
-    // beyond U+FFFF. A character takes at most three bytes of UTF-8, and one
-    // or two of the file: only a long Memo needs its length.
+    // Notes whether a Text value is empty, whether a Memo value is longer
+    // than the driver gives whole, and whether a text of Jet 4 (Jet 3 holds
+    // single bytes) holds a character beyond U+FFFF. A character takes at
+    // most three bytes of UTF-8, and one or two of the file: only a long
+    // Memo needs its length.
     void noteText(const Column& c, Bytes value, JetTableReadings& out) const
     {
         const bool memo = c.type == kTypeMemo;
+        if (!memo && value.size() == 0) {
+            out.emptyTexts.insert(c.name.toLower());
+            return;
+        }
         const bool mayBeLong =
             memo && value.size() >= kLongValueHeader && (value.u32(0) & 0x00FFFFFF) > jet::kMemoBytesRead / 3;
         if (!m_layout.unicode && !mayBeLong) {

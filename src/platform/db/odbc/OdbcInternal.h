@@ -220,6 +220,10 @@ struct JetColumnReadings
     // Whether a Text or Memo column holds a character beyond U+FFFF (a pair
     // of surrogates), which the driver gives as "??".
     bool wideCharacters = false;
+    // Whether a Text column holds an empty text, which the driver gives as
+    // Null, and whether it also holds a Null.
+    bool emptyTexts = false;
+    bool nulls = false;
 };
 
 // What the walk of a Jet file found in one table's values that the driver
@@ -229,8 +233,13 @@ struct JetTableReadings
     QHash<QString, JetDateReadings> dates;
     QSet<QString> longMemos;
     QSet<QString> wideCharacters;
+    QSet<QString> emptyTexts;
+    QSet<QString> nullTexts;
 
-    bool isEmpty() const { return dates.isEmpty() && longMemos.isEmpty() && wideCharacters.isEmpty(); }
+    bool isEmpty() const
+    {
+        return dates.isEmpty() && longMemos.isEmpty() && wideCharacters.isEmpty() && emptyTexts.isEmpty();
+    }
     // Those of the column `name` (any case).
     JetColumnReadings column(const QString& name) const;
 };
@@ -313,7 +322,7 @@ void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors);
 // found in the column. Returns the failure, naming the column, where that
 // cannot be told: a date or time that more than one stored value may read
 // as, a Memo text the driver may have cut, a text in which the driver may
-// have put "??" for a character.
+// have put "??" for a character, a Null that may be an empty text.
 std::optional<ErrorInfo> restoreJetValue(Variant& value, DataTypeEnum type, const JetColumnReadings& readings,
                                          const QString& column);
 
