@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ constexpr uint8_t kTypeBinary = 0x09;
 constexpr uint8_t kTypeText = 0x0A;
 constexpr uint8_t kTypeLongBinary = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
+constexpr uint8_t kTypeGuid = 0x0F;
 
 // A Memo or OLE value kept in its row: its length with this flag, then
 // eight bytes that would point to other pages. A longer one lies on pages of
@@ -263,6 +265,17 @@ QByteArray encodeRow(const std::vector<ColumnLayout>& columns, const std::vector
             row.set32(at, bits);
             break;
         }
+        case kTypeGuid: {
+            // Kept as Windows keeps a GUID: its first three fields little-endian.
+            const QUuid id(v.toText());
+            row.set32(at, id.data1);
+            row.set16(at + 4, id.data2);
+            row.set16(at + 6, id.data3);
+            for (int b = 0; b < 8; ++b) {
+                row.set8(at + 8 + b, id.data4[b]);
+            }
+            break;
+        }
         case kTypeDouble:
             row.setDouble(at, v.toDouble().value_or(0));
             break;
@@ -470,6 +483,9 @@ void writeJet4File(const QString& path, const JetTable& table, const QString& pa
             break;
         case JetType::Binary:
             described.push_back({c.name, {kTypeBinary, uint16_t(c.length)}});
+            break;
+        case JetType::Guid:
+            described.push_back({c.name, {kTypeGuid, 16}});
             break;
         case JetType::Ole:
             described.push_back({c.name, {kTypeLongBinary, 0}});

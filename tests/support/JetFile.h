@@ -9,9 +9,24 @@
 namespace testing_support {
 
 // The column types a test's Jet file holds: Text, Long Integer, Currency,
-// Date/Time, Integer (16 bits), Byte, Yes/No, Single, Double, Memo, Binary
-// and OLE Object (its bytes are LongBinary's).
-enum class JetType { Text, LongInteger, Money, DateTime, Integer, Byte, Boolean, Single, Double, Memo, Binary, Ole };
+// Date/Time, Integer (16 bits), Byte, Yes/No, Single, Double, Memo, Binary,
+// OLE Object (its bytes are LongBinary's) and Replication ID (a GUID, given
+// as its text).
+enum class JetType {
+    Text,
+    LongInteger,
+    Money,
+    DateTime,
+    Integer,
+    Byte,
+    Boolean,
+    Single,
+    Double,
+    Memo,
+    Binary,
+    Ole,
+    Guid
+};
 
 struct JetColumn
 {
@@ -35,7 +50,8 @@ struct JetTable
 // the catalogue MSysObjects and one user table, each a definition page and one
 // data page, no indexes. A `password` is kept in the header as Jet 4 keeps a
 // data-base password. Memo and OLE values are kept in their rows up to 2,000
-// bytes, and longer ones on pages of their own. The rows must fit one page. Fails the test when the file cannot be written.
+// bytes, and longer ones on pages of their own. The rows must fit one page. Fails the test when the file cannot be
+// written.
 void writeJet4File(const QString& path, const JetTable& table, const QString& password = {});
 
 // Writes the header page of a Jet 3 data base (an Access 97 file) alone, with

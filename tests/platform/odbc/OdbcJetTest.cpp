@@ -101,19 +101,20 @@ testing_support::JetTable tiposJet()
         {QStringLiteral("Octeto"), JetType::Byte},    {QStringLiteral("Activo"), JetType::Boolean},
         {QStringLiteral("Simple"), JetType::Single},  {QStringLiteral("Doble"), JetType::Double},
         {QStringLiteral("Notas"), JetType::Memo},     {QStringLiteral("Imagen"), JetType::Ole},
-        {QStringLiteral("Alta"), JetType::DateTime},
+        {QStringLiteral("Alta"), JetType::DateTime},  {QStringLiteral("Clave"), JetType::Guid},
     };
     const Variant null = Variant::null();
     t.rows = {
         {Variant(1), Variant(-32758), Variant(255), Variant(true), Variant(0.15), Variant(1234.5678),
          Variant(u"Nota con acentos: café"), Variant(QByteArray("\x00\x01\x00\xff", 4)),
-         Variant(DateTime(QDate(2024, 3, 18), QTime(8, 5, 30)))},
+         Variant(DateTime(QDate(2024, 3, 18), QTime(8, 5, 30))), Variant("{00112233-4455-6677-8899-AABBCCDDEEFF}")},
         {Variant(2), Variant(-39), Variant(0), Variant(false), Variant(-1.5e10), Variant(-0.1), null, null,
-         Variant(DateTime(QDate(1899, 12, 30)))},
+         Variant(DateTime(QDate(1899, 12, 30))), null},
         {Variant(3), Variant(32767), Variant(17), Variant(true), Variant(3.25), Variant(1e300), Variant("x"),
-         Variant(QByteArray(300, '\0')), Variant(DateTime(QDate(4637, 11, 26)))},
+         Variant(QByteArray(300, '\0')), Variant(DateTime(QDate(4637, 11, 26))),
+         Variant("{F0E1D2C3-B4A5-9687-7869-5A4B3C2D1E0F}")},
         {Variant(4), Variant(100), null, Variant(false), null, null, null, null,
-         Variant(DateTime(QDate(2024, 3, 18), QTime(23, 59, 59, 600)))},
+         Variant(DateTime(QDate(2024, 3, 18), QTime(23, 59, 59, 600))), null},
     };
     return t;
 }
@@ -127,13 +128,13 @@ TEST_F(OdbcJet, EveryColumnTypeReadsAsTheFileHoldsIt)
     const auto rs = cn.Execute(QStringLiteral("SELECT * FROM Tipos"));
     ASSERT_EQ(rs->RecordCount(), 4);
     const DataTypeEnum types[] = {adInteger, adSmallInt,     adUnsignedTinyInt, adBoolean, adSingle,
-                                  adDouble,  adLongVarWChar, adLongVarBinary,   adDate};
-    for (int i = 0; i < 9; ++i) {
+                                  adDouble,  adLongVarWChar, adLongVarBinary,   adDate,    adGUID};
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(rs->Fields(i).Type(), types[i]) << i;
     }
     for (const auto& row : tiposJet().rows) {
         ASSERT_FALSE(rs->Eof());
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             EXPECT_EQ(rs->Fields(i).Value(), row[std::size_t(i)]) << row[0].toText().toStdString() << " " << i;
             EXPECT_EQ(rs->Fields(i).Value().type(), row[std::size_t(i)].type())
                 << row[0].toText().toStdString() << " " << i;

@@ -193,6 +193,11 @@ std::optional<ErrorInfo> restoreJetValue(Variant& value, DataTypeEnum type, cons
     if (type == adDate) {
         return restoreDate(value, readings.dates, column);
     }
+    if (type == adGUID && !value.isNull()) {
+        // The driver gives a Replication ID without the braces Jet's provider writes around it.
+        value = Variant(u'{' + value.toText() + u'}');
+        return std::nullopt;
+    }
     if (readings.emptyTexts && value.isNull()) {
         if (readings.nulls) {
             return jetNotSupported(QStringLiteral("The Jet file reader cannot read a Null of the column %1: the MDB "

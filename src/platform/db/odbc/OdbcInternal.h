@@ -318,8 +318,9 @@ bool jetCountsRows(const QString& sql);
 void countAsJetDoes(ResultSet& result, std::vector<ErrorInfo>& errors);
 
 // Puts in `value`, the driver's reading of a value of type `type` of the
-// column `column`, the value stored behind it, from what the walk of the file
-// found in the column. Returns the failure, naming the column, where that
+// column `column`, the value stored behind it (a Replication ID between the
+// braces Jet's provider gives it), from what the walk of the file found in
+// the column. Returns the failure, naming the column, where that
 // cannot be told: a date or time that more than one stored value may read
 // as, a Memo text the driver may have cut, a text in which the driver may
 // have put "??" for a character, a Null that may be an empty text.
