@@ -35,6 +35,7 @@ constexpr uint8_t kTypeText = 0x0A;
 constexpr uint8_t kTypeLongBinary = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
 constexpr uint8_t kTypeGuid = 0x0F;
+constexpr uint8_t kTypeNumeric = 0x10;
 
 // A Memo or OLE value kept in its row: its length with this flag, then
 // eight bytes that would point to other pages. A longer one lies on pages of
@@ -166,7 +167,33 @@ struct ColumnLayout
     bool fixed = false;
     uint16_t fixedOffset = 0;
     uint16_t variableIndex = 0;
+    uint8_t precision = 0; // of a Decimal
+    uint8_t scale = 0;
 };
+
+// A Decimal: its sign in the first byte, then its digits without the
+// decimal sign as a 128-bit number, in four 32-bit little-endian words from
+// the most significant.
+void setDecimal(Bytes& row, int at, const QString& text, int scale)
+{
+    QString digits = text.trimmed();
+    const bool negative = digits.startsWith(u'-');
+    if (negative) {
+        digits.remove(0, 1);
+    }
+    const qsizetype point = digits.indexOf(u'.');
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    digits.truncate(point < 0 ? digits.size() : point);
+    digits += fraction.leftJustified(scale, u'0', true);
+    unsigned __int128 value = 0;
+    for (const QChar d : digits) {
+        value = value * 10 + unsigned(d.digitValue());
+    }
+    row.set8(at, negative ? 0x80 : 0);
+    for (int word = 0; word < 4; ++word) {
+        row.set32(at + 1 + 4 * word, uint32_t(value >> (32 * (3 - word))));
+    }
+}
 
 std::vector<ColumnLayout> layOut(const std::vector<std::pair<QString, std::pair<uint8_t, uint16_t>>>& columns)
 {
@@ -265,6 +292,9 @@ QByteArray encodeRow(const std::vector<ColumnLayout>& columns, const std::vector
             row.set32(at, bits);
             break;
         }
+        case kTypeNumeric:
+            setDecimal(row, at, v.toText(), c.scale);
+            break;
         case kTypeGuid: {
             // Kept as Windows keeps a GUID: its first three fields little-endian.
             const QUuid id(v.toText());
@@ -378,7 +408,12 @@ Bytes definitionPage(const std::vector<ColumnLayout>& columns, uint32_t rowCount
         tail.add16(uint16_t(i));
         tail.add16(c.variableIndex);
         tail.add16(uint16_t(i));
-        tail.add16(c.type == kTypeText || c.type == kTypeMemo ? 0x0409 : 0);
+        if (c.type == kTypeNumeric) {
+            tail.add8(c.precision);
+            tail.add8(c.scale);
+        } else {
+            tail.add16(c.type == kTypeText || c.type == kTypeMemo ? 0x0409 : 0);
+        }
         tail.add16(0);
         tail.add8(c.fixed ? 0x03 : 0x02);
         tail.add8(0);
@@ -484,6 +519,9 @@ void writeJet4File(const QString& path, const JetTable& table, const QString& pa
         case JetType::Binary:
             described.push_back({c.name, {kTypeBinary, uint16_t(c.length)}});
             break;
+        case JetType::Decimal:
+            described.push_back({c.name, {kTypeNumeric, 17}});
+            break;
         case JetType::Guid:
             described.push_back({c.name, {kTypeGuid, 16}});
             break;
@@ -492,7 +530,11 @@ void writeJet4File(const QString& path, const JetTable& table, const QString& pa
             break;
         }
     }
-    const std::vector<ColumnLayout> tableColumns = layOut(described);
+    std::vector<ColumnLayout> tableColumns = layOut(described);
+    for (std::size_t i = 0; i < tableColumns.size(); ++i) {
+        tableColumns[i].precision = uint8_t(table.columns[i].length);
+        tableColumns[i].scale = uint8_t(table.columns[i].scale);
+    }
 
     const int64_t tablesFolder = 0x0F000001;
     const std::vector<QByteArray> catalogRows{

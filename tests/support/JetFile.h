@@ -10,8 +10,8 @@ namespace testing_support {
 
 // The column types a test's Jet file holds: Text, Long Integer, Currency,
 // Date/Time, Integer (16 bits), Byte, Yes/No, Single, Double, Memo, Binary,
-// OLE Object (its bytes are LongBinary's) and Replication ID (a GUID, given
-// as its text).
+// OLE Object (its bytes are LongBinary's), Replication ID (a GUID, given as
+// its text) and Decimal (given as its text).
 enum class JetType {
     Text,
     LongInteger,
@@ -25,14 +25,16 @@ enum class JetType {
     Memo,
     Binary,
     Ole,
-    Guid
+    Guid,
+    Decimal
 };
 
 struct JetColumn
 {
     QString name;
     JetType type = JetType::Text;
-    int length = 50; // characters, for a text column; bytes, for a Binary one
+    int length = 50; // characters, for a text column; bytes, for a Binary one; digits, for a Decimal
+    int scale = 0;   // decimals, for a Decimal
 };
 
 struct JetTable

@@ -312,6 +312,49 @@ TEST_F(OdbcJet, AnEmptyTextReadsAsAnEmptyTextOrFailsNamingItsColumn)
     }
 }
 
+// The driver describes every Decimal column as 17 digits without decimals;
+// its values read with the column's own scale, as the other engines read a
+// decimal: whole numbers, Currency up to four decimals, doubles beyond.
+TEST_F(OdbcJet, ADecimalReadsWithItsColumnsScale)
+{
+    using testing_support::JetType;
+    testing_support::JetTable t;
+    t.name = QStringLiteral("Decimales");
+    t.columns = {{QStringLiteral("Id"), JetType::LongInteger},
+                 {QStringLiteral("Fino"), JetType::Decimal, 28, 6},
+                 {QStringLiteral("Entero"), JetType::Decimal, 18, 0},
+                 {QStringLiteral("Precio"), JetType::Decimal, 10, 2}};
+    t.rows = {
+        {Variant(1), Variant("-0.000001"), Variant("123456789012345678"), Variant("12345678.91")},
+        {Variant(2), Variant("0.123456"), Variant("-5"), Variant("-0.01")},
+        {Variant(3), Variant("1.5"), Variant::null(), Variant("0")},
+    };
+    const QString file = inTestFolder(QStringLiteral("decimales.mdb"));
+    testing_support::writeJet4File(file, t);
+    Connection cn;
+    cn.Open(jetString(file));
+    const auto rs = cn.Execute(QStringLiteral("SELECT Fino, Entero, Precio FROM Decimales"));
+    const std::pair<int, int> shapes[] = {{28, 6}, {18, 0}, {10, 2}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rs->Fields(i).Type(), adNumeric) << i;
+        EXPECT_EQ(rs->Fields(i).Precision(), shapes[i].first) << i;
+        EXPECT_EQ(rs->Fields(i).NumericScale(), shapes[i].second) << i;
+    }
+    const std::vector<std::vector<Variant>> expected = {
+        {Variant(-0.000001), Variant(int64_t(123456789012345678)), Variant(Currency::fromUnits(123456789100))},
+        {Variant(0.123456), Variant(int64_t(-5)), Variant(Currency::fromUnits(-100))},
+        {Variant(1.5), Variant::null(), Variant(Currency::fromUnits(0))},
+    };
+    for (const auto& row : expected) {
+        ASSERT_FALSE(rs->Eof());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rs->Fields(i).Value(), row[std::size_t(i)]) << i;
+            EXPECT_EQ(rs->Fields(i).Value().type(), row[std::size_t(i)].type()) << i;
+        }
+        rs->MoveNext();
+    }
+}
+
 TEST_F(OdbcJet, ABinaryColumnIsRefusedByName)
 {
     using testing_support::JetType;

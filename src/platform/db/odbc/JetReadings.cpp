@@ -128,8 +128,14 @@ JetColumnReadings JetTableReadings::column(const QString& name) const
 {
     const QString key = name.toLower();
     const auto date = dates.constFind(key);
-    return {date != dates.constEnd() ? &date.value() : nullptr, longMemos.contains(key), wideCharacters.contains(key),
-            emptyTexts.contains(key), nullTexts.contains(key)};
+    const auto [precision, scale] = decimals.value(key, {0, 0});
+    return {date != dates.constEnd() ? &date.value() : nullptr,
+            longMemos.contains(key),
+            wideCharacters.contains(key),
+            emptyTexts.contains(key),
+            nullTexts.contains(key),
+            precision,
+            scale};
 }
 
 namespace {

@@ -32,6 +32,7 @@ constexpr uint16_t kOffsetMask = 0x1FFF;
 
 constexpr uint8_t kTypeDateTime = 0x08;
 constexpr uint8_t kTypeText = 0x0A;
+constexpr uint8_t kTypeNumeric = 0x10;
 // Column types whose values may lie on pages of their own.
 constexpr uint8_t kTypeOle = 0x0B;
 constexpr uint8_t kTypeMemo = 0x0C;
@@ -102,6 +103,8 @@ struct Column
     bool fixed = false;
     int fixedOffset = 0;
     int length = 0;
+    int precision = 0; // of a Decimal (Jet 4)
+    int scale = 0;
 };
 
 struct Definition
@@ -206,6 +209,8 @@ private:
             Column c;
             c.type = e.u8(0);
             if (m_layout.unicode) {
+                c.precision = e.u8(11);
+                c.scale = e.u8(12);
                 c.number = e.u16(5);
                 c.variableIndex = e.u16(7);
                 c.fixed = (e.u8(15) & 0x01) != 0;
@@ -387,6 +392,8 @@ private:
                 dates.emplace_back(&c, JetDateReadings());
             } else if (c.type == kTypeMemo || c.type == kTypeText) {
                 texts.push_back(&c);
+            } else if (c.type == kTypeNumeric) {
+                out.decimals.insert(c.name.toLower(), {c.precision, c.scale});
             }
         }
         const auto noting = [&dates](void (JetDateReadings::*note)(double)) {

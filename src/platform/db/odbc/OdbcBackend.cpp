@@ -552,6 +552,7 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
 {
     result.hasRows = true;
     std::vector<SqlColumn> described(static_cast<std::size_t>(columnCount));
+    std::vector<JetColumnReadings> readings(static_cast<std::size_t>(columnCount));
     for (SQLSMALLINT c = 1; c <= columnCount; ++c) {
         std::u16string name(256, u'\0');
         SQLSMALLINT nameLength = 0;
@@ -588,12 +589,17 @@ void OdbcBackend::fetchAll(const Handle& stmt, SQLSMALLINT columnCount, ResultSe
         info.nullable = nullable != SQL_NO_NULLS;
         info.baseTable = attribute(SQL_DESC_BASE_TABLE_NAME);
         info.baseColumn = attribute(SQL_DESC_BASE_COLUMN_NAME);
+        if (jet) {
+            // The driver names a column as its table does.
+            JetColumnReadings& found = readings[std::size_t(c - 1)];
+            found = jet->column(info.name);
+            if (found.precision > 0) {
+                info.precision = found.precision;
+                info.scale = found.scale;
+                column.scale = SQLSMALLINT(found.scale);
+            }
+        }
         result.columns.push_back(std::move(info));
-    }
-    // The driver names a column as its table does.
-    std::vector<JetColumnReadings> readings(static_cast<std::size_t>(columnCount));
-    for (std::size_t i = 0; jet && i < readings.size(); ++i) {
-        readings[i] = jet->column(result.columns[i].name);
     }
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(stmt.get()))) {

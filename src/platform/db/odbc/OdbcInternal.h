@@ -224,6 +224,10 @@ struct JetColumnReadings
     // Null, and whether it also holds a Null.
     bool emptyTexts = false;
     bool nulls = false;
+    // The digits and decimals of a Decimal column, which the driver
+    // describes as 17 digits without decimals; precision 0 for another column.
+    int precision = 0;
+    int scale = 0;
 };
 
 // What the walk of a Jet file found in one table's values that the driver
@@ -235,10 +239,12 @@ struct JetTableReadings
     QSet<QString> wideCharacters;
     QSet<QString> emptyTexts;
     QSet<QString> nullTexts;
+    QHash<QString, std::pair<int, int>> decimals; // precision and scale
 
     bool isEmpty() const
     {
-        return dates.isEmpty() && longMemos.isEmpty() && wideCharacters.isEmpty() && emptyTexts.isEmpty();
+        return dates.isEmpty() && longMemos.isEmpty() && wideCharacters.isEmpty() && emptyTexts.isEmpty() &&
+               decimals.isEmpty();
     }
     // Those of the column `name` (any case).
     JetColumnReadings column(const QString& name) const;
