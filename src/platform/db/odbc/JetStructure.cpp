@@ -386,12 +386,12 @@ private:
     {
         JetTableReadings out;
         std::vector<std::pair<const Column*, JetDateReadings>> dates;
-        std::vector<const Column*> texts;
+        std::vector<std::pair<const Column*, QString>> texts; // with the name in small letters
         for (const Column& c : d.columns) {
             if (c.type == kTypeDateTime) {
                 dates.emplace_back(&c, JetDateReadings());
             } else if (c.type == kTypeMemo || c.type == kTypeText) {
-                texts.push_back(&c);
+                texts.emplace_back(&c, c.name.toLower());
             } else if (c.type == kTypeNumeric) {
                 out.decimals.insert(c.name.toLower(), {c.precision, c.scale});
             }
@@ -409,11 +409,11 @@ private:
         const auto noteDates = noting(&JetDateReadings::note);
         forEachRow(first, d, [&](const std::vector<std::optional<Bytes>>& values) {
             noteDates(values);
-            for (const Column* c : texts) {
+            for (const auto& [c, key] : texts) {
                 if (const std::optional<Bytes>& value = values[std::size_t(c->number)]) {
-                    noteText(*c, *value, out);
+                    noteText(*c, key, *value, out);
                 } else if (c->type == kTypeText) {
-                    out.nullTexts.insert(c->name.toLower());
+                    out.nullTexts.insert(key);
                 }
             }
         });
@@ -438,11 +438,11 @@ private:
     // single bytes) holds a character beyond U+FFFF. A character takes at
     // most three bytes of UTF-8, and one or two of the file: only a long
     // Memo needs its length.
-    void noteText(const Column& c, Bytes value, JetTableReadings& out) const
+    void noteText(const Column& c, const QString& key, Bytes value, JetTableReadings& out) const
     {
         const bool memo = c.type == kTypeMemo;
         if (!memo && value.size() == 0) {
-            out.emptyTexts.insert(c.name.toLower());
+            out.emptyTexts.insert(key);
             return;
         }
         const bool mayBeLong =
@@ -454,10 +454,10 @@ private:
         const QString stored =
             memo ? text(Bytes(reinterpret_cast<const uchar*>(whole.constData()), whole.size())) : text(value);
         if (mayBeLong && stored.toUtf8().size() > jet::kMemoBytesRead) {
-            out.longMemos.insert(c.name.toLower());
+            out.longMemos.insert(key);
         }
         if (m_layout.unicode && std::any_of(stored.begin(), stored.end(), [](QChar ch) { return ch.isSurrogate(); })) {
-            out.wideCharacters.insert(c.name.toLower());
+            out.wideCharacters.insert(key);
         }
     }
 
